@@ -1,0 +1,24 @@
+// The two bit primitives. The tables define the results; on this build platform the
+// native count-leading-zeros and population-count instructions give the same answers
+// faster (tests compare them with the tables over every 16-bit value).
+#pragma once
+
+#include "engine/board/types.h"
+
+extern uint8_t firstOneTable[65536];  // leading zeros of a 16-bit value (0 for 0)
+extern uint8_t popCountTable[65536];  // set bits of a 16-bit value
+
+extern Bitboard setMask[64];
+extern Bitboard clearMask[64];
+
+// The lowest-numbered square of b, which must not be empty.
+inline Square firstOne(Bitboard b) { return __builtin_clzll(b); }
+
+inline int popCount(Bitboard b) { return __builtin_popcountll(b); }
+
+// The same primitives computed through the tables, four 16-bit reads at most.
+Square firstOneByTable(Bitboard b);
+int popCountByTable(Bitboard b);
+
+// The highest-numbered square of b (not empty): isolate the least significant bit first.
+inline Square lastOne(Bitboard b) { return firstOne(b & (0 - b)); }

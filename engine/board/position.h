@@ -1,0 +1,99 @@
+// The one global position, the engine values kept beside it, and the new-game set-up.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+#include "engine/board/types.h"
+
+// Bits of the flags word that the engine shares with the application during a search.
+constexpr uint32_t StopSearch = 0x10;
+constexpr uint32_t GameOver = 0x40;
+constexpr uint32_t UseHashTable = 0x80;
+constexpr uint32_t UseNullMove = 0x200;
+
+// One record of the game stack, pushed by make and popped by unmake.
+struct UndoRecord {
+    Move move;
+    int16_t epSquare;
+    uint16_t castleRights;
+    int16_t lastIrreversible;
+    int16_t targetMoveCount;
+    uint64_t hashKey;
+    uint64_t pawnKey;
+};
+
+// The game stack holds the moves of the game and, above them, those of the search path.
+// Game moves are refused (canMakeGameMove) once fewer than MaxPly + 2 records would remain
+// for a search, so nothing is ever written past the end of the stack.
+constexpr int MaxPly = 64;  // deepest ply of a search path; per-ply arrays have MaxPly + 1 entries
+constexpr int GameStackSize = 1200;
+constexpr int MaxGameMoves = GameStackSize - (MaxPly + 2);
+
+struct Position {
+    // The head: 184 bytes stored byte for byte in the saved game.
+    Bitboard pieces[2][7];  // [side][PieceType], slot 0 always empty
+    Bitboard occupied[2];
+    Bitboard occupiedAll;
+    Bitboard occupied90;
+    Bitboard occupiedA1H8;
+    Bitboard occupiedA8H1;
+    int16_t epSquare;
+    uint16_t castleRights;
+    int16_t sideToMove;
+    int16_t material[2];
+    int16_t pieceMaterial[2];
+    int16_t castled[2];
+    int16_t kingSquare[2];
+    int16_t spare;
+
+    // Kept only in memory.
+    int32_t moveCount[64];
+    int32_t board[64];
+    std::atomic<uint32_t> flags;  // SearchFlags: every update is an atomic read-modify-write
+    int32_t computerSide;
+    int32_t stackTop;
+    UndoRecord gameStack[GameStackSize];
+};
+
+constexpr size_t PositionHeadSize = 184;
+static_assert(offsetof(Position, pieces) == 0);
+static_assert(offsetof(Position, occupied) == 112);
+static_assert(offsetof(Position, occupiedAll) == 128);
+static_assert(offsetof(Position, occupied90) == 136);
+static_assert(offsetof(Position, occupiedA1H8) == 144);
+static_assert(offsetof(Position, occupiedA8H1) == 152);
+static_assert(offsetof(Position, epSquare) == 160);
+static_assert(offsetof(Position, castleRights) == 162);
+static_assert(offsetof(Position, sideToMove) == 164);
+static_assert(offsetof(Position, material) == 166);
+static_assert(offsetof(Position, pieceMaterial) == 170);
+static_assert(offsetof(Position, castled) == 174);
+static_assert(offsetof(Position, kingSquare) == 178);
+static_assert(offsetof(Position, spare) == 182);
+static_assert(offsetof(Position, moveCount) == PositionHeadSize);
+
+extern Position pos;
+extern uint64_t hashKey;
+extern uint64_t pawnKey;
+extern int32_t lastIrreversible;
+
+// Game phase: 8 - total material / 1150. Owned by the evaluation; the set-up initialises it.
+extern int32_t gamePhase;
+
+void newGameSetup();
+void resetGameState();
+void computeKeys();
+void updateOccupancy();
+
+// Room for one more game move with a full search above it.
+inline bool canMakeGameMove() { return pos.stackTop + 1 < MaxGameMoves; }
+
+// Recomputes everything redundant from the piece sets and compares; on failure writes what
+// differs into the buffer (when given). Used by debug-build assertions and by tests.
+bool positionIsOk(char* whatDiffers = nullptr, size_t size = 0);
+
+// Sets / clears / tests bits of the flags word atomically.
+inline void setSearchFlags(uint32_t bits) { pos.flags.fetch_or(bits); }
+inline void clearSearchFlags(uint32_t bits) { pos.flags.fetch_and(~bits); }
+inline bool searchFlagSet(uint32_t bits) { return (pos.flags.load(std::memory_order_relaxed) & bits) != 0; }

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in an optimised build, once
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded suites once more
+# under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+build() {  # build DIR TYPE SANITIZERS
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" -DTAVRIN_SANITIZE="$3" >/dev/null
+    cmake --build "$1" -j "$jobs"
+}
+
+build build RelWithDebInfo ""
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+build build-asan Debug "address,undefined"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE slow
+
+build build-tsan RelWithDebInfo "thread"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threaded
+echo "All tests passed."
