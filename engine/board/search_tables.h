@@ -2,6 +2,8 @@
 // and the evaluation). hashTableSize and hashTableMask always describe what is allocated.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/board/types.h"
 
 struct HashEntry {
@@ -24,7 +26,7 @@ struct PawnHashEntry {
 static_assert(sizeof(PawnHashEntry) == 32);
 
 constexpr int DefaultHashTableSize = 1024;  // entries per side
-constexpr int PawnHashTableSize = 512;       // entries per side
+constexpr int PawnHashTableSize = 512;      // entries per side
 constexpr int PawnHashTableMask = PawnHashTableSize - 1;
 
 extern HashEntry* hashTable[2];  // one array per side to move
@@ -33,9 +35,18 @@ extern int32_t hashTableMask;
 extern PawnHashEntry* pawnHashTable[2];
 
 // (Re)allocates the transposition tables with `entries` per side (a power of two), halving
-// and trying again when memory is short. Returns false when not even two entries could be
-// had; the tables are then released and the size is 0. Called only while no search runs.
+// and trying again when memory is short. Returns false when not even one entry per side
+// could be had; the tables are then released and the size is 0. Called only while no
+// search runs.
 bool allocateSearchTables(int32_t entries);
+// Allocates the two pawn-hash tables (PawnHashTableSize entries each) unless they exist;
+// returns false when either is missing afterwards.
+bool allocatePawnHashTables();
+
+// The allocation function behind both (malloc unless replaced; nullptr restores malloc).
+// Lets tests exercise the fall-back paths; memory is always released with free.
+using SearchTableAllocator = void* (*)(size_t bytes);
+void setSearchTableAllocator(SearchTableAllocator allocator);
 
 void clearHashTables();      // both transposition arrays to zero bytes
 void clearPawnHashTables();  // both pawn-hash tables to zero bytes

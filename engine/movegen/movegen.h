@@ -30,4 +30,6 @@ void removeIllegalMoves(int ply);
 void addTargetMoves(Square from, Bitboard targets);
 
 // Starts an empty list at ply: plyMoves[ply + 1] = plyMoves[ply].
-inline void startPly(int ply) { plyMoves[ply + 1] = plyMoves[ply]; }
+inline void startPly(int ply) {
+    plyMoves[ply + 1] = plyMoves[ply];
+}

@@ -1,0 +1,101 @@
+// Attack questions about the global position, answered from its bitboards and the tables.
+#include "engine/board/attacks.h"
+
+namespace {
+
+// The part of rays[s][d] up to and including its nearest square in blockers, or the whole
+// ray when none of it is blocked.
+inline Bitboard rayUpToBlocker(Square s, int d, Bitboard blockers) {
+    const Bitboard onRay = rays[s][d] & blockers;
+    if (!onRay) return rays[s][d];
+    const bool towardsLower = directionStep[d] < 0;
+    return pathTo[s][towardsLower ? lastOne(onRay) : firstOne(onRay)];
+}
+
+// Sliders of `candidates` on the empty-board lines `lines` through s whose path to s is free
+// of every occupied square not in `transparent`.
+inline Bitboard slidersThrough(Square s, Bitboard candidates, Bitboard transparent) {
+    Bitboard found = 0;
+    const Bitboard blocking = pos.occupiedAll & ~transparent;
+    for (Bitboard b = candidates; b; b &= clearMask[firstOne(b)]) {
+        const Square w = firstOne(b);
+        if (!(pathTo[s][w] & clearMask[w] & blocking)) found |= setMask[w];
+    }
+    return found;
+}
+
+}  // namespace
+
+int isAttacked(Square s, Side side) {
+    const Bitboard* p = pos.pieces[side];
+    if ((stepAttacks[2][s] & p[Knight]) | (stepAttacks[6][s] & p[King])) return 1;
+    if (stepAttacks[pawnAttackKind[side ^ 1]][s] & p[Pawn]) return 1;
+    const Bitboard diagonal = p[Bishop] | p[Queen];
+    if ((stepAttacks[3][s] & diagonal) && (bishopAttacks(s) & diagonal)) return 1;
+    const Bitboard straight = p[Rook] | p[Queen];
+    if ((stepAttacks[4][s] & straight) && (rookAttacks(s) & straight)) return 1;
+    return 0;
+}
+
+Bitboard attackersOf(Square s, Side side) {
+    const Bitboard* p = pos.pieces[side];
+    Bitboard attackers = (stepAttacks[pawnAttackKind[side ^ 1]][s] & p[Pawn]) |
+                         (stepAttacks[6][s] & p[King]) | (stepAttacks[2][s] & p[Knight]);
+    const Bitboard diagonal = p[Bishop] | p[Queen];
+    if (stepAttacks[3][s] & diagonal) attackers |= bishopAttacks(s) & diagonal;
+    const Bitboard straight = p[Rook] | p[Queen];
+    if (stepAttacks[4][s] & straight) attackers |= rookAttacks(s) & straight;
+    return attackers;
+}
+
+Bitboard xrayAttackersOf(Square s, Side side) {
+    const Bitboard* p = pos.pieces[side];
+    const Bitboard* q = pos.pieces[side ^ 1];
+    const Bitboard pawns = stepAttacks[pawnAttackKind[side ^ 1]][s] & p[Pawn];
+    Bitboard attackers = pawns | (stepAttacks[6][s] & p[King]) | (stepAttacks[2][s] & p[Knight]);
+    const Bitboard diagonalSliders = p[Bishop] | p[Queen] | q[Bishop] | q[Queen];
+    attackers |= slidersThrough(s, stepAttacks[3][s] & (p[Bishop] | p[Queen]), diagonalSliders | pawns);
+    const Bitboard straightSliders = p[Rook] | p[Queen] | q[Rook] | q[Queen];
+    attackers |= slidersThrough(s, stepAttacks[4][s] & (p[Rook] | p[Queen]), straightSliders);
+    return attackers;
+}
+
+Bitboard pieceAttacks(Square s, Side side) {
+    const Bitboard* p = pos.pieces[side];
+    Bitboard attacks = 0;
+    switch (pos.board[s]) {
+        case Pawn:
+            return stepAttacks[pawnAttackKind[side]][s];
+        case Knight:
+            return stepAttacks[2][s];
+        case King:
+            return stepAttacks[6][s];
+        case Bishop:
+        case Queen: {
+            const Bitboard blockers = pos.occupiedAll & ~(p[Bishop] | p[Queen]);
+            for (int d = SouthWest; d <= NorthEast; ++d) attacks |= rayUpToBlocker(s, d, blockers);
+            if (pos.board[s] == Bishop) return attacks;
+            [[fallthrough]];
+        }
+        case Rook: {
+            const Bitboard blockers = pos.occupiedAll & ~(p[Rook] | p[Queen]);
+            for (int d = South; d <= North; ++d) attacks |= rayUpToBlocker(s, d, blockers);
+            return attacks;
+        }
+        default:
+            return 0;
+    }
+}
+
+int isPinned(Square s, Side side) {
+    const Square k = pos.kingSquare[side];
+    const int d = directionBetween[k][s];
+    if (d < 0) return 0;
+    if (pathTo[k][s] & clearMask[s] & pos.occupiedAll) return 0;
+    const Bitboard beyond = rays[k][d] & ~pathTo[k][s] & pos.occupiedAll;
+    if (!beyond) return 0;
+    const Square nearest = s > k ? firstOne(beyond) : lastOne(beyond);
+    const Bitboard* q = pos.pieces[side ^ 1];
+    const Bitboard pinners = d <= NorthEast ? q[Bishop] | q[Queen] : q[Rook] | q[Queen];
+    return (pinners & setMask[nearest]) ? 1 : 0;
+}

@@ -1,0 +1,37 @@
+// Engine start-up: every table, the initial position, the keys and the search tables.
+#include "engine/board/engine_init.h"
+
+#include "engine/board/position.h"
+#include "engine/board/search_tables.h"
+#include "engine/board/table_builders.h"
+
+namespace {
+bool engineReady = false;
+}
+
+bool initEngine() {
+    if (engineReady) return true;
+    pos.flags.store(0);
+    buildFirstOneTable();
+    buildSquareMasks();
+    buildStepAttacks();
+    buildRaysAndDirections();
+    buildPaths();
+    buildRankAndFileMasks();
+    buildPassedMasks();
+    buildNeighbourFiles();
+    buildPawnSquareZones();
+    buildPopCountTable();
+    buildRotatedAttacks();
+    buildCornerPatterns();
+    buildDistances();
+    newGameSetup();  // the keys are still zero here, so the position's keys come out zero
+    drawKeys();
+    if (!allocateSearchTables(hashTableSize)) return false;
+    if (!allocatePawnHashTables()) return false;
+    computeKeys();
+    // Record 0 holds the key of the position before the first move, as a new game leaves it.
+    pos.gameStack[0].hashKey = hashKey;
+    engineReady = true;
+    return true;
+}

@@ -1,0 +1,125 @@
+// The global position, the values kept beside it, and the operations that start a game.
+#include "engine/board/position.h"
+
+#include <cstring>
+
+#include "engine/board/search_tables.h"
+#include "engine/board/table_builders.h"
+#include "engine/board/tables.h"
+#include "engine/movegen/movegen.h"
+
+Position pos;
+uint64_t hashKey;
+uint64_t pawnKey;
+int32_t lastIrreversible;
+int32_t gamePhase;
+
+namespace {
+
+void placeInitialPieces() {
+    // Rank 1 and rank 8 hold the same piece types; the pawns stand on ranks 2 and 7.
+    for (Square s = 0; s < 8; ++s) {
+        const PieceType type = initialBoard[s];
+        pos.pieces[White][type] |= setMask[s];
+        pos.pieces[Black][type] |= setMask[s + 56];
+        pos.pieces[White][Pawn] |= setMask[s + 8];
+        pos.pieces[Black][Pawn] |= setMask[s + 48];
+    }
+}
+
+void fillBoardFromPieces() {
+    for (Square s = 0; s < 64; ++s) pos.board[s] = NoPiece;
+    for (PieceType type = Pawn; type <= King; ++type)
+        for (Bitboard b = pos.pieces[White][type] | pos.pieces[Black][type]; b; b &= clearMask[firstOne(b)])
+            pos.board[firstOne(b)] = type;
+}
+
+// A piece that is not the type the initial position has on its square must have moved.
+void fillMoveCountsFromBoard() {
+    for (Square s = 0; s < 64; ++s)
+        pos.moveCount[s] = pos.board[s] != NoPiece && pos.board[s] != initialBoard[s] ? 1 : 0;
+}
+
+void fillRotatedOccupancy() {
+    for (Bitboard b = pos.occupiedAll; b; b &= clearMask[firstOne(b)]) {
+        const Square s = firstOne(b);
+        pos.occupied90 |= setMask90[s];
+        pos.occupiedA1H8 |= setMaskA1H8[s];
+        pos.occupiedA8H1 |= setMaskA8H1[s];
+    }
+}
+
+// Until the start-up has allocated the transposition tables, the size is the one it will
+// ask for; afterwards the size stays what was actually allocated.
+void setTableSizes() {
+    if (hashTable[White] == nullptr) {
+        hashTableSize = DefaultHashTableSize;
+        hashTableMask = DefaultHashTableSize - 1;
+    }
+}
+
+}  // namespace
+
+void newGameSetup() {
+    std::memset(static_cast<void*>(&pos), 0, PositionHeadSize);
+    placeInitialPieces();
+    buildBoardRegions();
+    pos.castleRights = WhiteKingSide | WhiteQueenSide | BlackKingSide | BlackQueenSide;
+    pos.sideToMove = White;
+    pos.epSquare = NoSquare;
+    pos.kingSquare[White] = 4;
+    pos.kingSquare[Black] = 60;
+    pos.stackTop = -1;
+    lastIrreversible = 0;
+    pos.computerSide = Black;
+    computeKeys();
+    pos.gameStack[0].hashKey = hashKey;
+    for (Side side = White; side <= Black; ++side) {
+        pos.pieceMaterial[side] = 3600;
+        pos.material[side] = 4400;
+    }
+    updateOccupancy();
+    fillBoardFromPieces();
+    fillMoveCountsFromBoard();
+    fillRotatedOccupancy();
+    plyMoves[0] = moveStore;
+    plyMoves[1] = moveStore;
+    setSearchFlags(UseHashTable | UseNullMove);
+    pos.castled[White] = 0;
+    pos.castled[Black] = 0;
+    gamePhase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    setTableSizes();
+}
+
+void resetGameState() {
+    clearSearchFlags(GameOver);
+    lastIrreversible = 0;
+    pos.stackTop = -1;
+    pos.gameStack[0].hashKey = hashKey;
+    clearHashTables();
+    clearPawnHashTables();
+}
+
+void computeKeys() {
+    uint64_t key = 0, pawns = 0;
+    for (Side side = White; side <= Black; ++side)
+        for (PieceType type = Pawn; type <= King; ++type)
+            for (Bitboard b = pos.pieces[side][type]; b; b &= clearMask[firstOne(b)]) {
+                key ^= pieceKeys[side][type][firstOne(b)];
+                if (type == Pawn) pawns ^= pieceKeys[side][type][firstOne(b)];
+            }
+    if (pos.epSquare >= 0) key ^= epKeys[pos.epSquare];
+    for (int i = 0; i < 4; ++i)
+        if (pos.castleRights & (1 << i)) key ^= castleKeys[i];
+    if (pos.sideToMove == Black) key ^= sideKey;
+    hashKey = key;
+    pawnKey = pawns;
+}
+
+void updateOccupancy() {
+    for (Side side = White; side <= Black; ++side) {
+        const Bitboard* p = pos.pieces[side];
+        pos.occupied[side] = p[Pawn] | p[Knight] | p[Bishop] | p[Rook] | p[Queen] | p[King];
+    }
+    pos.occupiedAll = pos.occupied[White] | pos.occupied[Black];
+}

@@ -1,0 +1,19 @@
+// The start-up steps that fill the precomputed tables, one function per table group. The
+// engine start-up calls them in a fixed order; each reads only tables filled before it.
+#pragma once
+
+void buildFirstOneTable();
+void buildSquareMasks();  // setMask, clearMask and their three rotated forms
+void buildStepAttacks();
+void buildRaysAndDirections();
+void buildPaths();
+void buildRankAndFileMasks();
+void buildPassedMasks();
+void buildNeighbourFiles();
+void buildPawnSquareZones();
+void buildPopCountTable();
+void buildRotatedAttacks();
+void buildCornerPatterns();
+void buildDistances();     // kingDistance, manhattanDistance, kingZone
+void buildBoardRegions();  // the regions the new-game set-up rebuilds (all but the corners)
+void drawKeys();

@@ -1,0 +1,265 @@
+// The move store and the generators that fill the per-ply lists for the side to move.
+// Every generator appends at the end of its ply's list, so the staged picker can build one
+// list from several calls.
+#include "engine/movegen/movegen.h"
+
+#include <cassert>
+
+#include "engine/board/attacks.h"
+#include "engine/board/makemove.h"
+
+ScoredMove moveStore[MoveStoreSize];
+ScoredMove* plyMoves[PlyListCount + 1];
+ScoredMove* moveCursor;
+int32_t generatedMoveCount;
+
+namespace {
+
+constexpr Bitboard fileA = 0x8080808080808080ull;
+constexpr Bitboard fileH = 0x0101010101010101ull;
+constexpr Bitboard rank1 = 0xFF00000000000000ull;
+constexpr Bitboard rank3 = 0x0000FF0000000000ull;
+constexpr Bitboard rank6 = 0x0000000000FF0000ull;
+constexpr Bitboard rank8 = 0x00000000000000FFull;
+constexpr Move promotionOrder[4] = {Queen << 12, Knight << 12, Rook << 12, Bishop << 12};
+
+enum class Kind { All, Captures, Quiet };
+
+inline ScoredMove* append(ScoredMove* cursor, Move m) {
+    cursor->move = m;
+    return cursor + 1;
+}
+
+inline ScoredMove* appendPromotions(ScoredMove* cursor, Move m) {
+    for (Move p : promotionOrder) cursor = append(cursor, m | p);
+    return cursor;
+}
+
+inline ScoredMove* appendTargets(ScoredMove* cursor, Square from, Bitboard targets) {
+    const Move base = Move(from * 64);
+    for (; targets; targets &= clearMask[firstOne(targets)])
+        cursor = append(cursor, base + firstOne(targets));
+    return cursor;
+}
+
+// Closes a generator call: the ply's list ends at the cursor, and the whole list's length
+// is added to the counter.
+inline void endGeneration(int ply, ScoredMove* cursor) {
+    assert(cursor <= moveStore + MoveStoreSize);
+    moveCursor = cursor;
+    plyMoves[ply + 1] = cursor;
+    generatedMoveCount += int32_t(cursor - plyMoves[ply]);
+}
+
+// Knights, king, bishops, rooks and queens, each kind from the lowest origin up.
+inline ScoredMove* addPieceMoves(ScoredMove* cursor, Side us, Bitboard mask) {
+    const Bitboard* p = pos.pieces[us];
+    for (Bitboard b = p[Knight]; b; b &= clearMask[firstOne(b)])
+        cursor = appendTargets(cursor, firstOne(b), stepAttacks[2][firstOne(b)] & mask);
+    for (Bitboard b = p[King]; b; b &= clearMask[firstOne(b)])
+        cursor = appendTargets(cursor, firstOne(b), stepAttacks[6][firstOne(b)] & mask);
+    for (Bitboard b = p[Bishop]; b; b &= clearMask[firstOne(b)])
+        cursor = appendTargets(cursor, firstOne(b), bishopAttacks(firstOne(b)) & mask);
+    for (Bitboard b = p[Rook]; b; b &= clearMask[firstOne(b)])
+        cursor = appendTargets(cursor, firstOne(b), rookAttacks(firstOne(b)) & mask);
+    for (Bitboard b = p[Queen]; b; b &= clearMask[firstOne(b)])
+        cursor = appendTargets(cursor, firstOne(b), queenAttacks(firstOne(b)) & mask);
+    return cursor;
+}
+
+// One pawn family: each target, lowest first, with its origin `delta` squares behind.
+// Targets on the last rank become four promotions; a target on the en-passant square is an
+// en-passant capture.
+inline ScoredMove* addPawnFamily(ScoredMove* cursor, Bitboard targets, int delta, Bitboard lastRank,
+                                 Square ep) {
+    for (; targets; targets &= clearMask[firstOne(targets)]) {
+        const Square to = firstOne(targets);
+        const Move m = Move((to - delta) * 64 + to);
+        if (setMask[to] & lastRank)
+            cursor = appendPromotions(cursor, m);
+        else
+            cursor = append(cursor, to == ep ? m | EnPassantFlag : m);
+    }
+    return cursor;
+}
+
+// The four pawn families of `kind` for the side to move.
+template <Kind kind>
+inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
+    const Bitboard pawns = pos.pieces[us][Pawn];
+    const Bitboard empty = ~pos.occupiedAll;
+    const Square ep = pos.epSquare;
+    const Bitboard captureTargets = pos.occupied[us ^ 1] | (ep >= 0 ? setMask[ep] : 0);
+    const bool white = us == White;
+    const Bitboard lastRank = white ? rank8 : rank1;
+    const int forward = white ? 8 : -8;
+    const Bitboard single = (white ? pawns >> 8 : pawns << 8) & empty;
+    const Bitboard doubleStep = (white ? (single & rank3) >> 8 : (single & rank6) << 8) & empty;
+    if (kind == Kind::All) {
+        cursor = addPawnFamily(cursor, single, forward, lastRank, NoSquare);
+        cursor = addPawnFamily(cursor, doubleStep, 2 * forward, lastRank, NoSquare);
+    } else if (kind == Kind::Captures) {
+        cursor = addPawnFamily(cursor, single & lastRank, forward, lastRank, NoSquare);
+    } else {
+        cursor = addPawnFamily(cursor, single & ~lastRank, forward, lastRank, NoSquare);
+        cursor = addPawnFamily(cursor, doubleStep, 2 * forward, lastRank, NoSquare);
+        return cursor;
+    }
+    // Captures towards the a-file for White (+7), towards the h-file for Black (-7); then the
+    // other diagonal (+9 for White, -9 for Black).
+    const Bitboard first = white ? (pawns & ~fileA) >> 7 : (pawns & ~fileH) << 7;
+    const Bitboard second = white ? (pawns & ~fileH) >> 9 : (pawns & ~fileA) << 9;
+    cursor = addPawnFamily(cursor, first & captureTargets, white ? 7 : -7, lastRank, ep);
+    cursor = addPawnFamily(cursor, second & captureTargets, white ? 9 : -9, lastRank, ep);
+    return cursor;
+}
+
+// King side first, then queen side. The right implies king and rook at home; the rook is
+// checked anyway, then the empty squares, then the attacked ones.
+inline ScoredMove* addCastling(ScoredMove* cursor, Side us) {
+    const int rights = pos.castleRights;
+    const Side them = us ^ 1;
+    const Bitboard rooks = pos.pieces[us][Rook];
+    const Bitboard occupied = pos.occupiedAll;
+    if (us == White) {
+        if ((rights & WhiteKingSide) && (rooks & setMask[7]) && !(occupied & (setMask[5] | setMask[6])) &&
+            !isAttacked(4, them) && !isAttacked(5, them) && !isAttacked(6, them))
+            cursor = append(cursor, WhiteKingSideCastle);
+        if ((rights & WhiteQueenSide) && (rooks & setMask[0]) &&
+            !(occupied & (setMask[1] | setMask[2] | setMask[3])) && !isAttacked(4, them) &&
+            !isAttacked(3, them) && !isAttacked(2, them))
+            cursor = append(cursor, WhiteQueenSideCastle);
+    } else {
+        if ((rights & BlackKingSide) && (rooks & setMask[63]) && !(occupied & (setMask[61] | setMask[62])) &&
+            !isAttacked(60, them) && !isAttacked(61, them) && !isAttacked(62, them))
+            cursor = append(cursor, BlackKingSideCastle);
+        if ((rights & BlackQueenSide) && (rooks & setMask[56]) &&
+            !(occupied & (setMask[57] | setMask[58] | setMask[59])) && !isAttacked(60, them) &&
+            !isAttacked(59, them) && !isAttacked(58, them))
+            cursor = append(cursor, BlackQueenSideCastle);
+    }
+    return cursor;
+}
+
+inline bool onLastRank(Square s) {
+    return s < 8 || s >= 56;
+}
+
+// Moves of the unpinned pieces in `movers` to s (promotions when a pawn reaches the last
+// rank), lowest origin first.
+inline ScoredMove* addMovesTo(ScoredMove* cursor, Side us, Bitboard movers, Square s, Move flags = 0) {
+    for (; movers; movers &= clearMask[firstOne(movers)]) {
+        const Square from = firstOne(movers);
+        if (isPinned(from, us)) continue;
+        const Move m = Move(from * 64 + s) | flags;
+        if (pos.board[from] == Pawn && onLastRank(s))
+            cursor = appendPromotions(cursor, m);
+        else
+            cursor = append(cursor, m);
+    }
+    return cursor;
+}
+
+// The pieces of us that can step onto the empty square s: sliders, knights, and the pawns
+// behind it (one step, or two from the home rank when the square between is empty).
+inline Bitboard interposers(Side us, Square s) {
+    const Bitboard* p = pos.pieces[us];
+    Bitboard candidates = attackersOf(s, us) & ~(p[King] | p[Pawn]);
+    const int row = rowOf(s);
+    if (us == White) {
+        if (row >= 2) candidates |= p[Pawn] & setMask[s - 8];
+        if (row == 3 && pos.board[s - 8] == NoPiece) candidates |= p[Pawn] & setMask[s - 16];
+    } else {
+        if (row <= 5) candidates |= p[Pawn] & setMask[s + 8];
+        if (row == 4 && pos.board[s + 8] == NoPiece) candidates |= p[Pawn] & setMask[s + 16];
+    }
+    return candidates;
+}
+
+ScoredMove* addSingleCheckEvasions(ScoredMove* cursor, Side us, Square k, Square checker) {
+    const Bitboard* p = pos.pieces[us];
+    cursor = addMovesTo(cursor, us, attackersOf(checker, us) & ~p[King], checker);
+    const Square ep = pos.epSquare;
+    if (ep >= 0 && checker == (us == White ? ep - 8 : ep + 8))
+        cursor = addMovesTo(cursor, us, stepAttacks[pawnAttackKind[us ^ 1]][ep] & p[Pawn], ep, EnPassantFlag);
+    if (isSlider[pos.board[checker]])
+        for (Bitboard between = pathTo[k][checker] & clearMask[checker]; between;
+             between &= clearMask[firstOne(between)])
+            cursor = addMovesTo(cursor, us, interposers(us, firstOne(between)), firstOne(between));
+    return cursor;
+}
+
+// King steps to unattacked squares, never back along the line of a sliding checker.
+ScoredMove* addKingEvasions(ScoredMove* cursor, Side us, Square k, Bitboard checkers) {
+    Bitboard targets = stepAttacks[6][k] & ~pos.occupied[us];
+    for (Bitboard b = checkers; b; b &= clearMask[firstOne(b)]) {
+        const Square c = firstOne(b);
+        if (isSlider[pos.board[c]]) targets &= ~rays[c][directionBetween[c][k]];
+    }
+    for (; targets; targets &= clearMask[firstOne(targets)])
+        if (!isAttacked(firstOne(targets), us ^ 1)) cursor = append(cursor, Move(k * 64 + firstOne(targets)));
+    return cursor;
+}
+
+}  // namespace
+
+void addTargetMoves(Square from, Bitboard targets) {
+    moveCursor = appendTargets(moveCursor, from, targets);
+}
+
+void generateAllMoves(int ply) {
+    const Side us = pos.sideToMove;
+    ScoredMove* cursor = plyMoves[ply + 1];
+    cursor = addPieceMoves(cursor, us, ~pos.occupied[us]);
+    cursor = addPawnMoves<Kind::All>(cursor, us);
+    if (pos.castleRights) cursor = addCastling(cursor, us);
+    endGeneration(ply, cursor);
+}
+
+void generateCaptures(int ply) {
+    const Side us = pos.sideToMove;
+    ScoredMove* cursor = plyMoves[ply + 1];
+    cursor = addPieceMoves(cursor, us, pos.occupied[us ^ 1]);
+    cursor = addPawnMoves<Kind::Captures>(cursor, us);
+    endGeneration(ply, cursor);
+}
+
+void generateQuietMoves(int ply) {
+    const Side us = pos.sideToMove;
+    ScoredMove* cursor = plyMoves[ply + 1];
+    cursor = addPieceMoves(cursor, us, ~pos.occupiedAll);
+    cursor = addPawnMoves<Kind::Quiet>(cursor, us);
+    if (pos.castleRights) cursor = addCastling(cursor, us);
+    endGeneration(ply, cursor);
+}
+
+void generateEvasions(int ply) {
+    const Side us = pos.sideToMove;
+    const Square k = pos.kingSquare[us];
+    const Bitboard checkers = attackersOf(k, us ^ 1);
+    ScoredMove* cursor = plyMoves[ply + 1];
+    if (checkers && !(checkers & (checkers - 1)))
+        cursor = addSingleCheckEvasions(cursor, us, k, firstOne(checkers));
+    cursor = addKingEvasions(cursor, us, k, checkers);
+    endGeneration(ply, cursor);
+}
+
+// Each move is made and the mover's king looked at; an illegal move is replaced by the
+// list's last entry, which is examined next. Make fills in the entries' captured fields.
+void removeIllegalMoves(int ply) {
+    const Side us = pos.sideToMove, them = us ^ 1;
+    const Square k = pos.kingSquare[us];
+    ScoredMove* entry = plyMoves[ply];
+    while (entry < plyMoves[ply + 1]) {
+        makeMove(us, entry->move);
+        const Square to = moveTo(entry->move);
+        const int attacked = isAttacked(pos.board[to] == King ? to : k, them);
+        unmakeMove(them, entry->move);
+        if (attacked) {
+            *entry = *--plyMoves[ply + 1];
+            --generatedMoveCount;
+        } else {
+            ++entry;
+        }
+    }
+}
