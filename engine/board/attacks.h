@@ -14,12 +14,10 @@ inline Bitboard bishopAttacks(Square s) {
            diagA8H1Attacks[s][(pos.occupiedA8H1 >> diagA8H1Shift[s]) & diagA8H1Mask[s]];
 }
 
-inline Bitboard queenAttacks(Square s) {
-    return rookAttacks(s) | bishopAttacks(s);
-}
+inline Bitboard queenAttacks(Square s) { return rookAttacks(s) | bishopAttacks(s); }
 
-int isAttacked(Square s, Side side);            // 1 if a piece of side attacks s
-Bitboard attackersOf(Square s, Side side);      // squares of side's pieces attacking s
-Bitboard xrayAttackersOf(Square s, Side side);  // the same, through batteries
-Bitboard pieceAttacks(Square s, Side side);     // side's piece on s, looking through own sliders
-int isPinned(Square s, Side side);              // 1 if removing s exposes side's king
+int isAttacked(Square s, Side side);           // 1 if a piece of side attacks s
+Bitboard attackersOf(Square s, Side side);     // squares of side's pieces attacking s
+Bitboard xrayAttackersOf(Square s, Side side); // the same, through batteries
+Bitboard pieceAttacks(Square s, Side side);    // side's piece on s, looking through own sliders
+int isPinned(Square s, Side side);             // 1 if removing s exposes side's king

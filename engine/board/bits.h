@@ -12,19 +12,13 @@ extern Bitboard setMask[64];
 extern Bitboard clearMask[64];
 
 // The lowest-numbered square of b, which must not be empty.
-inline Square firstOne(Bitboard b) {
-    return __builtin_clzll(b);
-}
+inline Square firstOne(Bitboard b) { return __builtin_clzll(b); }
 
-inline int popCount(Bitboard b) {
-    return __builtin_popcountll(b);
-}
+inline int popCount(Bitboard b) { return __builtin_popcountll(b); }
 
 // The same primitives computed through the tables, four 16-bit reads at most.
 Square firstOneByTable(Bitboard b);
 int popCountByTable(Bitboard b);
 
 // The highest-numbered square of b (not empty): isolate the least significant bit first.
-inline Square lastOne(Bitboard b) {
-    return firstOne(b & (0 - b));
-}
+inline Square lastOne(Bitboard b) { return firstOne(b & (0 - b)); }

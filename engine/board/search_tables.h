@@ -26,7 +26,7 @@ struct PawnHashEntry {
 static_assert(sizeof(PawnHashEntry) == 32);
 
 constexpr int DefaultHashTableSize = 1024;  // entries per side
-constexpr int PawnHashTableSize = 512;      // entries per side
+constexpr int PawnHashTableSize = 512;       // entries per side
 constexpr int PawnHashTableMask = PawnHashTableSize - 1;
 
 extern HashEntry* hashTable[2];  // one array per side to move

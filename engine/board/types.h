@@ -39,15 +39,9 @@ enum Direction : int {
 };
 constexpr int directionStep[8] = {-9, -7, 7, 9, -8, -1, 1, 8};
 
-constexpr int rowOf(Square s) {
-    return s >> 3;
-}
-constexpr int columnOf(Square s) {
-    return s & 7;
-}
-constexpr Square makeSquare(int row, int column) {
-    return row * 8 + column;
-}
+constexpr int rowOf(Square s) { return s >> 3; }
+constexpr int columnOf(Square s) { return s & 7; }
+constexpr Square makeSquare(int row, int column) { return row * 8 + column; }
 
 // Castling rights, each bit set while the right still exists.
 constexpr int WhiteKingSide = 1;

@@ -17,24 +17,12 @@ constexpr Move WhiteQueenSideCastle = 0x00200102;  // e1-c1
 constexpr Move BlackKingSideCastle = 0x00200F3E;   // e8-g8
 constexpr Move BlackQueenSideCastle = 0x00200F3A;  // e8-c8
 
-constexpr Square moveTo(Move m) {
-    return m & 63;
-}
-constexpr Square moveFrom(Move m) {
-    return (m >> 6) & 63;
-}
-constexpr PieceType movePromotion(Move m) {
-    return (m >> 12) & 7;
-}
-constexpr PieceType moveCaptured(Move m) {
-    return (m >> 15) & 7;
-}
-constexpr bool isCastling(Move m) {
-    return (m & CastleFlag) != 0;
-}
-constexpr bool isEnPassant(Move m) {
-    return (m & EnPassantFlag) != 0;
-}
+constexpr Square moveTo(Move m) { return m & 63; }
+constexpr Square moveFrom(Move m) { return (m >> 6) & 63; }
+constexpr PieceType movePromotion(Move m) { return (m >> 12) & 7; }
+constexpr PieceType moveCaptured(Move m) { return (m >> 15) & 7; }
+constexpr bool isCastling(Move m) { return (m & CastleFlag) != 0; }
+constexpr bool isEnPassant(Move m) { return (m & EnPassantFlag) != 0; }
 
 constexpr Move makeMoveWord(Square from, Square to, PieceType promotion = NoPiece) {
     return Move(from * 64 + to + promotion * 4096);

@@ -30,6 +30,4 @@ void removeIllegalMoves(int ply);
 void addTargetMoves(Square from, Bitboard targets);
 
 // Starts an empty list at ply: plyMoves[ply + 1] = plyMoves[ply].
-inline void startPly(int ply) {
-    plyMoves[ply + 1] = plyMoves[ply];
-}
+inline void startPly(int ply) { plyMoves[ply + 1] = plyMoves[ply]; }
