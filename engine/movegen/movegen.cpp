@@ -244,17 +244,44 @@ void generateEvasions(int ply) {
     endGeneration(ply, cursor);
 }
 
-// Each move is made and the mover's king looked at; an illegal move is replaced by the
-// list's last entry, which is examined next. Make fills in the entries' captured fields.
+namespace {
+
+// The pieces of us that stand alone between their king and an enemy slider on its line.
+Bitboard pinnedPieces(Side us, Square k) {
+    const Bitboard* q = pos.pieces[us ^ 1];
+    const Bitboard snipers =
+        (stepAttacks[3][k] & (q[Bishop] | q[Queen])) | (stepAttacks[4][k] & (q[Rook] | q[Queen]));
+    Bitboard pinned = 0;
+    for (Bitboard b = snipers; b; b &= clearMask[firstOne(b)]) {
+        const Bitboard between = pathTo[k][firstOne(b)] & clearMask[firstOne(b)] & pos.occupiedAll;
+        if (between && !(between & (between - 1))) pinned |= between & pos.occupied[us];
+    }
+    return pinned;
+}
+
+}  // namespace
+
+// An illegal move is replaced by the list's last entry, which is examined next. Whether the
+// mover's king is attacked after the move is found by making it, testing and unmaking it;
+// that is needed only for king moves, en-passant captures, moves of pinned pieces and
+// replies to a check. Every other move cannot expose the king, and gets the captured field
+// that make would have filled in.
 void removeIllegalMoves(int ply) {
     const Side us = pos.sideToMove, them = us ^ 1;
     const Square k = pos.kingSquare[us];
+    const Bitboard mustTest = isAttacked(k, them) ? ~Bitboard(0) : pinnedPieces(us, k) | setMask[k];
     ScoredMove* entry = plyMoves[ply];
     while (entry < plyMoves[ply + 1]) {
-        makeMove(us, entry->move);
-        const Square to = moveTo(entry->move);
-        const int attacked = isAttacked(pos.board[to] == King ? to : k, them);
-        unmakeMove(them, entry->move);
+        const Move m = entry->move;
+        int attacked = 0;
+        if (!(mustTest & setMask[moveFrom(m)]) && !(m & EnPassantFlag)) {
+            entry->move = m | Move(pos.board[moveTo(m)]) << 15;
+        } else {
+            makeMove(us, entry->move);
+            const Square to = moveTo(entry->move);
+            attacked = isAttacked(pos.board[to] == King ? to : k, them);
+            unmakeMove(them, entry->move);
+        }
         if (attacked) {
             *entry = *--plyMoves[ply + 1];
             --generatedMoveCount;
