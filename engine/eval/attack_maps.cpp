@@ -1,0 +1,94 @@
+// Stage two's shared facts: which squares each kind of man attacks, the threatened men of
+// each side, and the men pinned against a king or a valuable or undefended piece.
+#include "engine/board/attacks.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/eval_terms.h"
+#include "engine/eval/squares.h"
+
+Bitboard attackMaps[2][7];
+Bitboard pinnedPieces;
+
+namespace {
+
+constexpr Bitboard fileA = 0x8080808080808080ull;
+constexpr Bitboard fileH = 0x0101010101010101ull;
+
+// The squares attacked by side's pawns, all pawns at once. Square s is bit 63 - s, so a step
+// towards higher squares is a right shift.
+inline Bitboard pawnAttackSet(Side side, Bitboard pawns) {
+    if (side == White) return ((pawns & ~fileH) >> 9) | ((pawns & ~fileA) >> 7);
+    return ((pawns & ~fileA) << 9) | ((pawns & ~fileH) << 7);
+}
+
+// For each of side's sliders on `sliders` (empty-board lines of `kind`), the one enemy man that
+// alone stands between the slider and one of `targets`.
+inline Bitboard pinsBy(Bitboard sliders, int kind, Bitboard targets, Bitboard enemyMen, Bitboard occupied) {
+    Bitboard pinned = 0;
+    for (Bitboard b = sliders; b;) {
+        const Square from = popFirst(b);
+        for (Bitboard t = stepAttacks[kind][from] & targets; t;) {
+            const Square target = popFirst(t);
+            const Bitboard between = pathTo[from][target] & clearMask[target] & occupied;
+            if ((between & enemyMen) && !(between & (between - 1))) pinned |= between;
+        }
+    }
+    return pinned;
+}
+
+}  // namespace
+
+void computeAttackMaps() {
+    for (Side side = White; side <= Black; ++side) {
+        const Bitboard* p = pos.pieces[side];
+        Bitboard* maps = attackMaps[side];
+        Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
+        for (Bitboard b = p[Knight]; b;) knights |= stepAttacks[Knight][popFirst(b)];
+        for (Bitboard b = p[Bishop]; b;) bishops |= bishopAttacks(popFirst(b));
+        for (Bitboard b = p[Rook]; b;) rooks |= rookAttacks(popFirst(b));
+        for (Bitboard b = p[Queen]; b;) queens |= queenAttacks(popFirst(b));
+        maps[Knight] = knights;
+        maps[Bishop] = bishops;
+        maps[Rook] = rooks;
+        maps[Queen] = queens;
+        maps[King] = stepAttacks[King][pos.kingSquare[side]];
+        maps[Pawn] = pawnAttackSet(side, p[Pawn]);
+        maps[AllAttacks] = knights | bishops | rooks | queens | maps[King] | maps[Pawn];
+    }
+    markProduced(AttackMapsReady);
+}
+
+int32_t countThreats(Side side) {
+    requireProduced(AttackMapsReady);
+    const Side them = side ^ 1;
+    const Bitboard* p = pos.pieces[side];
+    const Bitboard* a = attackMaps[them];
+    const Bitboard minorOrPawn = a[Pawn] | a[Knight] | a[Bishop];
+    const Bitboard threatened = (pieceSet[side] & a[AllAttacks] & ~attackMaps[side][AllAttacks]) |
+                                (p[Queen] & (minorOrPawn | a[Rook])) | (p[Rook] & minorOrPawn) |
+                                ((p[Knight] | p[Bishop]) & a[Pawn]);
+    return popCount(threatened) + ((p[King] & a[AllAttacks]) ? 1 : 0);
+}
+
+void computePinnedPieces() {
+    requireProduced(AttackMapsReady);
+    const Bitboard occupied = pos.occupiedAll;
+    Bitboard pinned = 0;
+    for (Side s = White; s <= Black; ++s) {
+        const Side t = s ^ 1;
+        const Bitboard* own = pos.pieces[s];
+        const Bitboard* q = pos.pieces[t];
+        const Bitboard undefended = ~attackMaps[t][AllAttacks];
+        const Bitboard men = pos.occupied[t];
+        pinned |=
+            pinsBy(own[Bishop], Bishop, q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended),
+                   men, occupied);
+        pinned |=
+            pinsBy(own[Rook], Rook, q[King] | q[Queen] | ((q[Rook] | q[Bishop] | q[Knight]) & undefended),
+                   men, occupied);
+        pinned |=
+            pinsBy(own[Queen], Queen, q[King] | ((q[Queen] | q[Rook] | q[Bishop] | q[Knight]) & undefended),
+                   men, occupied);
+    }
+    pinnedPieces = pinned;
+    markProduced(PinnedPiecesReady);
+}

@@ -1,0 +1,198 @@
+// The evaluation driver: early returns for mate windows and the specialist endings, the two
+// lazy stages with self-adjusting margins, and the corrections applied to their sum.
+#include "engine/board/attacks.h"
+#include "engine/board/position.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/eval_terms.h"
+#include "engine/eval/eval_trace.h"
+
+int32_t positionalMargin[2] = {150, 150};
+int32_t pieceMargin[2] = {150, 150};
+Side rootSide = White;
+int16_t rootPawnCount = 16;
+int16_t rootPieceCount = 16;
+Bitboard pieceSet[2];
+uint32_t producedSets;
+
+const PieceEvaluator pieceEvaluators[7] = {
+    nullptr, evaluatePawns, evaluateKnights, evaluateBishops, evaluateRooks, evaluateQueens, evaluateKing,
+};
+
+namespace {
+
+constexpr int32_t MateBound = 32512;
+constexpr int32_t StartMargin = 150;
+
+int bothSidesPawnCount() {
+    return popCount(pos.pieces[White][Pawn] | pos.pieces[Black][Pawn]);
+}
+
+// Runs term for us and then for them, records both and returns us minus them.
+template <bool Traced>
+inline int32_t termDifference(PieceEvaluator term, EvalTerm which, Side us, EvalTrace* trace) {
+    const int32_t forUs = term(us);
+    const int32_t forThem = term(us ^ 1);
+    if constexpr (Traced) {
+        trace->term[which][us] = forUs;
+        trace->term[which][us ^ 1] = forThem;
+    }
+    return forUs - forThem;
+}
+
+template <bool Traced>
+int32_t stageOne(Side us, EvalTrace* trace) {
+    int32_t s1 = termDifference<Traced>(evaluateDevelopment, TermDevelopment, us, trace);
+    s1 += termDifference<Traced>(evaluatePawns, TermPawns, us, trace);
+    s1 += termDifference<Traced>(evaluateKing, TermKing, us, trace);
+    s1 += termDifference<Traced>(evaluateTrappedBishops, TermTrappedBishops, us, trace);
+    s1 += termDifference<Traced>(evaluateSeventhRank, TermSeventhRank, us, trace);
+    return s1;
+}
+
+template <bool Traced>
+int32_t stageTwo(Side us, EvalTrace* trace) {
+    const Side them = us ^ 1;
+    computeAttackMaps();
+    const int32_t threatsUs = countThreats(us);
+    const int32_t threatsThem = countThreats(them);
+    int32_t s2 = 20 * (threatsThem - threatsUs);
+    if constexpr (Traced) {
+        trace->threatCount[us] = threatsUs;
+        trace->threatCount[them] = threatsThem;
+        trace->term[TermThreats][us] = -20 * threatsUs;
+        trace->term[TermThreats][them] = -20 * threatsThem;
+    }
+    computePinnedPieces();
+    for (PieceType type = Knight; type <= Queen; ++type)
+        s2 += termDifference<Traced>(pieceEvaluators[type], EvalTerm(TermKnights + type - Knight), us, trace);
+    return s2;
+}
+
+template <bool Traced>
+int32_t earlyReturn(EvalPath path, int32_t result, EvalTrace* trace) {
+    if constexpr (Traced) {
+        trace->path = path;
+        trace->beforeCorrections = result;
+        trace->result = result;
+    }
+    return result;
+}
+
+template <bool Traced>
+int32_t evaluateFrom(int32_t alpha, int32_t beta, EvalTrace* trace) {
+    forgetProducedSets();
+    const Side us = pos.sideToMove;
+    const Side them = us ^ 1;
+    const int32_t m = pos.material[us] - pos.material[them];
+    if constexpr (Traced) {
+        *trace = EvalTrace{};
+        trace->us = us;
+        trace->material[White] = pos.material[White];
+        trace->material[Black] = pos.material[Black];
+    }
+
+    if (alpha > MateBound || beta < -MateBound) return earlyReturn<Traced>(EvalPath::MateWindow, m, trace);
+    if (pos.material[White] + pos.material[Black] == 100)
+        return earlyReturn<Traced>(EvalPath::KingPawnKing, evaluateKpk(us), trace);
+    if (pos.material[them] == 0 && !pos.pieces[us][Pawn])
+        return earlyReturn<Traced>(EvalPath::LoneKing, evaluateLoneKing(us, them), trace);
+    if (pos.material[us] == 0 && !pos.pieces[them][Pawn])
+        return earlyReturn<Traced>(EvalPath::LoneKing, evaluateLoneKing(us, us), trace);
+
+    prepareEvaluation();
+    int32_t result = m;
+    EvalPath path = EvalPath::MaterialOnly;
+    if ((m + positionalMargin[us] >= alpha && m - positionalMargin[them] <= beta) || gamePhase > 6) {
+        const int32_t s1 = stageOne<Traced>(us, trace);
+        result = m + s1;
+        path = EvalPath::StageOne;
+        if constexpr (Traced) trace->stageOne = s1;
+        if (result + pieceMargin[us] >= alpha && result - pieceMargin[us] <= beta) {
+            const int32_t s2 = stageTwo<Traced>(us, trace);
+            if (s2 > pieceMargin[us]) pieceMargin[us] = s2;
+            if (s1 + s2 > positionalMargin[us]) positionalMargin[us] = s1 + s2;
+            result += s2;
+            path = EvalPath::Full;
+            if constexpr (Traced) trace->stageTwo = s2;
+        }
+    }
+
+    const int32_t summed = result;
+    result += tradingDownCorrection();
+    const int32_t traded = result;
+    result = correctOppositeBishops(result);
+    const int32_t halved = result;
+    result = correctCannotWin(result);
+    if constexpr (Traced) {
+        trace->path = path;
+        trace->beforeCorrections = summed;
+        trace->tradingDown = traded - summed;
+        trace->oppositeBishops = halved - traded;
+        trace->cannotWin = result - halved;
+        trace->result = result;
+    }
+    return result;
+}
+
+}  // namespace
+
+void startEvaluationRoot() {
+    rootSide = pos.sideToMove;
+    positionalMargin[White] = positionalMargin[Black] = StartMargin;
+    pieceMargin[White] = pieceMargin[Black] = StartMargin;
+    const int pawns = bothSidesPawnCount();
+    rootPawnCount = int16_t(pawns);
+    rootPieceCount = int16_t(popCount(pos.occupiedAll) - pawns);
+}
+
+void prepareEvaluation() {
+    forgetProducedSets();
+    // With many promoted pieces the formula would go below 0; the phase-indexed tables
+    // start at 0, so the phase is held there.
+    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    gamePhase = phase < 0 ? 0 : phase;
+    for (Side side = White; side <= Black; ++side) {
+        const Bitboard* p = pos.pieces[side];
+        pieceSet[side] = p[Knight] | p[Bishop] | p[Rook] | p[Queen];
+    }
+}
+
+int32_t tradingDownCorrection() {
+    const Side us = pos.sideToMove;
+    const int32_t d = pos.material[us] - pos.material[us ^ 1];
+    if (d > -200 && d < 200) return 0;
+    const int32_t pawns = bothSidesPawnCount();
+    const int32_t pieces = popCount(pieceSet[White] | pieceSet[Black]);
+    if (d >= 200) return 4 * (rootPieceCount - pieces) + 8 * (pawns - rootPawnCount);
+    return 4 * (pieces - rootPieceCount) + 8 * (rootPawnCount - pawns);
+}
+
+int32_t correctOppositeBishops(int32_t result) {
+    if (gamePhase < 6) return result;
+    const Bitboard white = pos.pieces[White][Bishop];
+    const Bitboard black = pos.pieces[Black][Bishop];
+    if (pieceSet[White] != white || pieceSet[Black] != black) return result;
+    const bool opposite = ((white & lightSquares) && (black & darkSquares)) ||
+                          ((white & darkSquares) && (black & lightSquares));
+    return opposite ? result / 2 : result;
+}
+
+int32_t correctCannotWin(int32_t result) {
+    const Side us = pos.sideToMove;
+    const Side them = us ^ 1;
+    const auto cannotWin = [](Side side) {
+        return !pos.pieces[side][Pawn] &&
+               (pos.material[side] < 550 || pieceSet[side] == pos.pieces[side][Knight]);
+    };
+    if (result > 0 && cannotWin(us)) result = 0;
+    if (result < 0 && cannotWin(them)) result = 0;
+    return result;
+}
+
+int32_t evaluate(int32_t alpha, int32_t beta) {
+    return evaluateFrom<false>(alpha, beta, nullptr);
+}
+
+int32_t evaluateWithTrace(int32_t alpha, int32_t beta, EvalTrace& trace) {
+    return evaluateFrom<true>(alpha, beta, &trace);
+}

@@ -1,0 +1,173 @@
+// King safety before the endgame, king activity in the endgame, and development.
+#include <initializer_list>
+
+#include "engine/board/position.h"
+#include "engine/board/tables.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/eval_terms.h"
+#include "engine/eval/squares.h"
+
+namespace {
+
+using namespace sq;
+
+constexpr Bitboard bits(std::initializer_list<Square> squares) {
+    Bitboard b = 0;
+    for (Square s : squares) b |= squareBit(s);
+    return b;
+}
+
+// [side]: the pawns that cover a king castled on the queen side / the king side.
+constexpr Bitboard queenSideCover[2] = {bits({A2, B2, C2}), bits({A7, B7, C7})};
+constexpr Bitboard kingSideCover[2] = {bits({F2, G2, H2}), bits({F7, G7, H7})};
+// [side]: the pawns counted for castling prospects on each wing.
+constexpr Bitboard kingSideProspect[2] = {bits({F2, G2, H2}), bits({F7, G7, H7})};
+constexpr Bitboard queenSideProspect[2] = {bits({B2, C2, D2}), bits({B7, C7, D7})};
+// [side]: enemy pawns that meet a hook pawn on g3/g6 or b3/b6.
+constexpr Bitboard kingSideHookTargets = bits({F4, H4, F5, H5});
+constexpr Bitboard queenSideHookTargets = bits({A4, C4, A5, C5});
+
+// King in the endgame: a central square, mobility, nearness to the pawns (the squares in
+// front of White pawns weigh ten times as much as Black pawns), and an enemy weak pawn next
+// to the king.
+int32_t kingActivity(Side side, Square k) {
+    int32_t score = kingEndgameTable[k] + pieceMobility(k, side);
+    for (Bitboard b = pos.pieces[White][Pawn]; b;) score += 5 - 10 * kingDistance[k][popFirst(b) + 8];
+    for (Bitboard b = pos.pieces[Black][Pawn]; b;) score += 5 - kingDistance[k][popFirst(b)];
+    requireProduced(pawnSetsOf(side ^ 1));
+    if (stepAttacks[King][k] & weakPawns[side ^ 1]) score += 4;
+    return score;
+}
+
+int32_t castlingProspects(Side side, Square k, Bitboard ownPawns) {
+    const Square home = side == White ? E1 : E8;
+    if (k != home || pos.moveCount[home] != 0) return 0;
+    const Bitboard rooks = pos.pieces[side][Rook];
+    const Square kingRook = side == White ? H1 : H8;
+    const Square queenRook = side == White ? A1 : A8;
+    int count = -1;
+    if ((rooks & setMask[kingRook]) && pos.moveCount[kingRook] == 0)
+        count = popCount(ownPawns & kingSideProspect[side]);
+    if ((rooks & setMask[queenRook]) && pos.moveCount[queenRook] == 0)
+        count = popCount(ownPawns & queenSideProspect[side]);
+    return count >= 0 ? kingShield[count] : 0;
+}
+
+// Penalties for missing pawns on the king's file and on its neighbour toward the nearer edge.
+int32_t openFiles(int kingFile, Bitboard ownPawns, Bitboard enemyPawns) {
+    const int neighbour = kingFile == 0 ? 1 : kingFile <= 3 ? kingFile - 1 : kingFile <= 6 ? kingFile + 1 : 6;
+    int32_t score = 0;
+    for (int file : {kingFile, neighbour}) {
+        if (!(ownPawns & fileMask[file])) score -= 10;
+        if (!(enemyPawns & fileMask[file])) score -= 6;
+    }
+    return score;
+}
+
+// Rules that only the computer's side is judged by.
+int32_t computerKingRules(Side side, int kingFile) {
+    const Side opp = side ^ 1;
+    int32_t score = 0;
+    const Bitboard allPawns = pos.pieces[White][Pawn] | pos.pieces[Black][Pawn];
+    if (kingFile >= 4 && pos.pieces[opp][Queen] && pos.pieces[opp][Rook] && !(allPawns & fileMask[7]))
+        score -= 600;
+    // A rook shut in by its own king: corner patterns by the king's distance from the edge.
+    const Bitboard* shutIn = nullptr;
+    if (kingFile >= 5) shutIn = &cornerPattern[side == White ? 3 : 2][7 - kingFile];
+    if (kingFile <= 2) shutIn = &cornerPattern[side == White ? 1 : 0][kingFile];
+    if (shutIn && (pos.pieces[side][Rook] & *shutIn)) score -= 10;
+    return score;
+}
+
+// Own hook pawn on g3/g6 (or b3/b6) met by an enemy pawn while the kings stand on opposite wings.
+int32_t hooks(Side side, int kingFile, int enemyKingFile, Bitboard ownPawns, Bitboard enemyPawns) {
+    int32_t score = 0;
+    if (kingFile >= 5 && enemyKingFile <= 2 && (ownPawns & setMask[side == White ? G3 : G6]) &&
+        (enemyPawns & kingSideHookTargets))
+        score -= 13;
+    if (kingFile <= 3 && enemyKingFile >= 5 && (ownPawns & setMask[side == White ? B3 : B6]) &&
+        (enemyPawns & queenSideHookTargets))
+        score -= 13;
+    return score;
+}
+
+int32_t kingSafety(Side side, Square k) {
+    const Side opp = side ^ 1;
+    const int kingFile = columnOf(k);
+    const int enemyKingFile = columnOf(pos.kingSquare[opp]);
+    const Bitboard ownPawns = pos.pieces[side][Pawn];
+    const Bitboard enemyPawns = pos.pieces[opp][Pawn];
+    const bool isComputer = side == pos.computerSide;
+
+    int32_t score = (kingMiddlegameTable[k] * (6 - gamePhase) + kingEndgameTable[k] * gamePhase) / 6;
+
+    const int aheadRow = rowOf(k) + (side == White ? 1 : -1);
+    const int shield =
+        aheadRow >= 0 && aheadRow <= 7 ? popCount(stepAttacks[King][k] & rankMask[aheadRow] & ownPawns) : 0;
+    score += kingShield[shield];
+
+    if (!pos.castled[side]) score += castlingProspects(side, k, ownPawns);
+
+    if (isComputer && kingFile >= 5 && !(ownPawns & fileMask[6]) &&
+        ((ownPawns | enemyPawns) & setMask[side == White ? F2 : F7]))
+        score -= 30;
+
+    score += openFiles(kingFile, ownPawns, enemyPawns);
+
+    if (pos.castled[side]) {
+        const Bitboard* cover = kingFile <= 3   ? &queenSideCover[side]
+                                : kingFile >= 5 ? &kingSideCover[side]
+                                                : nullptr;
+        if (cover && (ownPawns & *cover) != *cover) score -= 20;
+    }
+
+    if (isComputer) score += computerKingRules(side, kingFile);
+
+    score += hooks(side, kingFile, enemyKingFile, ownPawns, enemyPawns);
+
+    // Outnumbered in the king's quarter: the king's wing within the side's own half.
+    const Bitboard quarter = (kingFile >= 4 ? kingSideSquares : queenSideSquares) & sideHalf[side];
+    const int enemies = popCount(pos.occupied[opp] & quarter);
+    if (enemies) {
+        const int defenders = popCount(pieceSet[side] & quarter);
+        if (defenders < enemies) score += 50 * (defenders - enemies);
+    }
+
+    return score * kingScale[gamePhase] / 8;
+}
+
+}  // namespace
+
+int32_t evaluateKing(Side side) {
+    const Square k = pos.kingSquare[side];
+    int32_t score = gamePhase >= 6 ? kingActivity(side, k) : kingSafety(side, k);
+    // Back rank: a king on its first rank walled in by its own pawns.
+    if (gamePhase >= 4 && relativeRow(side, k) == 0) {
+        const Bitboard secondRank = stepAttacks[King][k] & rankMask[side == White ? 1 : 6];
+        if ((secondRank & pos.pieces[side][Pawn]) == secondRank) score -= 40;
+    }
+    return score;
+}
+
+int32_t evaluateDevelopment(Side side) {
+    const Bitboard* p = pos.pieces[side];
+    const Bitboard knightHomes = side == White ? bits({B1, G1}) : bits({B8, G8});
+    const Bitboard bishopHomes = side == White ? bits({C1, F1}) : bits({C8, F8});
+    int32_t score = -8 * popCount((p[Knight] & knightHomes) | (p[Bishop] & bishopHomes));
+    if (pos.castled[side] || pos.stackTop / 2 + 1 >= 20) return score;
+
+    const int32_t* moved = pos.moveCount;
+    score -= 8;
+    if (moved[pos.kingSquare[side]] > 0) score -= 20;
+    for (Bitboard b = p[Rook]; b;)
+        if (moved[popFirst(b)] > 0) score -= 20;
+    if (p[Queen] && moved[firstOne(p[Queen])] > 0) score -= 40;
+    for (Bitboard b = p[Knight] | p[Bishop]; b;)
+        if (moved[popFirst(b)] > 1) score -= 7;
+    constexpr Bitboard flankFiles = 0xC3C3C3C3C3C3C3C3ull;  // files a, b, g and h
+    for (Bitboard b = p[Pawn] & flankFiles; b;)
+        if (moved[popFirst(b)] > 0) score -= 6;
+    for (Bitboard b = p[Pawn] & ~flankFiles; b;)
+        if (moved[popFirst(b)] > 1) score -= 6;
+    return score;
+}

@@ -1,0 +1,182 @@
+// The pawn-structure term. The part that depends only on the pawns and the game phase is
+// cached per side in the pawn hash table; the terms that also look at kings and pieces are
+// added at every call.
+#include "engine/board/position.h"
+#include "engine/board/search_tables.h"
+#include "engine/board/tables.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/eval_terms.h"
+#include "engine/eval/squares.h"
+
+Bitboard passedPawns[2];
+Bitboard weakPawns[2];
+
+namespace {
+
+using namespace sq;
+
+constexpr Bitboard filesBToG = 0x7E7E7E7E7E7E7E7Eull;
+constexpr Bitboard ranks2To7 = 0x00FFFFFFFFFFFF00ull;
+
+// Pawns of `pawns` standing where they attack square s, for a pawn of `side`.
+inline int pawnsAttacking(Bitboard pawns, Side side, Square s) {
+    return popCount(pawns & stepAttacks[pawnAttackKind[side ^ 1]][s]);
+}
+
+// A backward pawn on s: no own pawn on the neighbouring files level with or behind the square
+// `stop` could support it, and the enemy pawns attacking `stop` outnumber its defenders.
+inline bool outnumberedOn(Square stop, Side side, Bitboard own, Bitboard enemy, int file) {
+    return !(own & neighbourFiles[file] & passedMask[side ^ 1][stop]) &&
+           pawnsAttacking(enemy, side ^ 1, stop) > pawnsAttacking(own, side, stop);
+}
+
+// The cached part: square table, passed, backward, tension, doubled, isolated and (for the
+// side the engine plays) closed positions. Sets the side's passed and weak pawns.
+int32_t pawnStructure(Side side) {
+    const Side opp = side ^ 1;
+    const Bitboard own = pos.pieces[side][Pawn];
+    const Bitboard enemy = pos.pieces[opp][Pawn];
+    const Bitboard allPawns = own | enemy;
+    const int forward = forwardStep(side);
+    const int initialRow = side == White ? 1 : 6;
+    const int passedWeight = gamePhase;
+    Bitboard passed = 0;
+    Bitboard weak = 0;
+    int32_t score = 0;
+
+    for (Bitboard b = own; b;) {
+        const Square s = popFirst(b);
+        const int file = columnOf(s);
+        const int row = rowOf(s);
+        const Square stop = s + forward;
+        score += pawnTable[side][s];
+
+        if (!(passedMask[side][s] & (enemy | (own & fileMask[file])))) {
+            passed |= setMask[s];
+            score += passedPawnBonus[side][row] * passedWeight / 12;
+        }
+
+        bool backward = !(allPawns & setMask[stop]) && outnumberedOn(stop, side, own, enemy, file);
+        if (!backward && row == initialRow) backward = outnumberedOn(stop + forward, side, own, enemy, file);
+        if (backward) {
+            weak |= setMask[s];
+            score -= gamePhase + 8;
+        }
+
+        const Bitboard attacks = stepAttacks[pawnAttackKind[side]][s];
+        if ((attacks & enemy) && (attacks & own)) score -= 18;
+    }
+
+    for (int file = 0; file < 8; ++file) {
+        const Bitboard onFile = own & fileMask[file];
+        if (!onFile) continue;
+        const int count = popCount(onFile);
+        if (count >= 2) score -= gamePhase + 8;
+        if (!(own & neighbourFiles[file])) {
+            score += isolatedPawnPenalty[(enemy & fileMask[file]) ? 0 : 1][file] * count;
+            weak |= onFile;
+        }
+    }
+
+    if (side == rootSide) {
+        if (popCount(own) == 8) score -= 10;
+        if ((enemy & pawnCentre[opp]) == pawnCentre[opp]) score -= 10;
+        const Bitboard aheadOfOwn = side == White ? own >> 8 : own << 8;
+        const int blocking = popCount(enemy & aheadOfOwn & filesBToG & ranks2To7);
+        if (blocking > 1) score -= 10 * blocking;
+    }
+
+    passedPawns[side] = passed;
+    weakPawns[side] = weak;
+    return score;
+}
+
+// A pawn of `side` on `pawn`, the enemy king on rank 7 or 8 (White) / 1 or 2 (Black) next to
+// `corner`: the pawn is deep in the king's fianchetto.
+inline bool pawnByKing(Side side, Bitboard own, Square pawn, Square corner, Square enemyKing) {
+    const bool kingBack = side == White ? rowOf(enemyKing) >= 6 : rowOf(enemyKing) <= 1;
+    return (own & setMask[pawn]) && kingBack && kingDistance[enemyKing][corner] == 1;
+}
+
+// The terms that depend on kings, queens and pieces as well as on the pawns.
+int32_t pawnsWithPieces(Side side) {
+    const Side opp = side ^ 1;
+    const Bitboard own = pos.pieces[side][Pawn];
+    const Square enemyKing = pos.kingSquare[opp];
+    const int enemyKingFile = columnOf(enemyKing);
+    const Bitboard passed = passedPawns[side];
+    int32_t score = 0;
+
+    if (pos.pieces[side][Queen]) {
+        if (side == White) {
+            if (pawnByKing(side, own, F6, G7, enemyKing)) score += 40;
+            if (pawnByKing(side, own, C6, B7, enemyKing)) score += 40;
+        } else {
+            if (pawnByKing(side, own, F3, G2, enemyKing)) score += 40;
+            if (pawnByKing(side, own, C3, B2, enemyKing)) score += 40;
+        }
+    }
+
+    const Bitboard farRanks = side == White ? rankMask[5] | rankMask[6] : rankMask[2] | rankMask[1];
+    const Bitboard far = passed & farRanks;
+    const int oppPieces = pos.pieceMaterial[opp];
+    if (far && (oppPieces == 550 || (oppPieces == 350 && pieceSet[opp] == pos.pieces[opp][Knight]))) {
+        const bool kingBehind = side == White ? rowOf(enemyKing) <= 3 : rowOf(enemyKing) >= 4;
+        for (int i = 0; i < 7; ++i) {
+            if (!(far & fileMask[i]) || !(far & fileMask[i + 1])) continue;
+            if (enemyKingFile < i - 1 || enemyKingFile > i + 1 || kingBehind) score += 50;
+        }
+    }
+
+    const Bitboard occupied = pos.occupiedAll;
+    const Square d = side == White ? D2 : D7;
+    const Square e = side == White ? E2 : E7;
+    const int forward = forwardStep(side);
+    if (((own & setMask[d]) && (occupied & setMask[d + forward])) ||
+        ((own & setMask[e]) && (occupied & setMask[e + forward])))
+        score -= 48;
+
+    if (passed && oppPieces == 0) {
+        const bool sideToMove = pos.sideToMove == side;
+        const Bitboard kingReach = sideToMove ? setMask[enemyKing] : stepAttacks[King][enemyKing];
+        for (Bitboard b = passed; b;) {
+            const Square p = popFirst(b);
+            if (!(pawnSquareZone[side][p] & kingReach)) score += 2 * passedPawnBonus[side][rowOf(p)];
+        }
+    }
+
+    const int ownKingFile = columnOf(pos.kingSquare[side]);
+    if ((ownKingFile - enemyKingFile >= 4 || enemyKingFile - ownKingFile >= 4) && gamePhase < 6) {
+        const Bitboard storm = own & (fileMask[enemyKingFile] | neighbourFiles[enemyKingFile]);
+        for (Bitboard b = storm; b;) score += 10 * (5 - kingDistance[enemyKing][popFirst(b)]);
+    }
+    return score;
+}
+
+}  // namespace
+
+int32_t evaluatePawns(Side side) {
+    if (!pos.pieces[side][Pawn]) {
+        passedPawns[side] = 0;
+        weakPawns[side] = 0;
+        markProduced(pawnSetsOf(side));
+        return 0;
+    }
+    PawnHashEntry& entry = pawnHashTable[side][pawnKey & PawnHashTableMask];
+    const uint32_t check = uint32_t(pawnKey >> 32);
+    int32_t score;
+    if (entry.phase == gamePhase && entry.check == check) {
+        passedPawns[side] = entry.passed;
+        weakPawns[side] = entry.weak;
+        score = entry.score;
+    } else {
+        score = pawnStructure(side);
+        entry.check = check;
+        entry.passed = passedPawns[side];
+        entry.weak = weakPawns[side];
+        entry.score = score;
+        entry.phase = gamePhase;
+    }
+    markProduced(pawnSetsOf(side));
+    return score + pawnsWithPieces(side);
+}

@@ -1,0 +1,180 @@
+// Piece activity: the shared mobility measure, the four per-piece terms of stage two and the
+// two cheap stage-one terms (trapped bishops, heavy pieces on the seventh rank).
+#include "engine/board/attacks.h"
+#include "engine/eval/eval.h"
+#include "engine/eval/eval_terms.h"
+#include "engine/eval/squares.h"
+#include "engine/movegen/move.h"
+#include "engine/search/exchange.h"
+
+namespace {
+
+using namespace sq;
+
+constexpr Bitboard ranks5To8 = 0x00000000FFFFFFFFull;
+constexpr Bitboard ranks1To4 = 0xFFFFFFFF00000000ull;
+
+inline int seventhRow(Side side) {
+    return side == White ? 6 : 1;
+}
+inline int eighthRow(Side side) {
+    return side == White ? 7 : 0;
+}
+
+// An outpost square that no enemy pawn can ever attack.
+inline bool safeOutpost(Side side, Square s) {
+    return outpostTable[side][s] &&
+           !(pos.pieces[side ^ 1][Pawn] & passedMask[side][s] & neighbourFiles[columnOf(s)]);
+}
+
+inline bool defendedByPawn(Side side, Square s) {
+    return (pos.pieces[side][Pawn] & stepAttacks[pawnAttackKind[side ^ 1]][s]) != 0;
+}
+
+// The enemy king on the side's eighth rank, or an enemy pawn on its seventh.
+inline bool seventhRankMatters(Side side) {
+    return rowOf(pos.kingSquare[side ^ 1]) == eighthRow(side) ||
+           (pos.pieces[side ^ 1][Pawn] & rankMask[seventhRow(side)]);
+}
+
+// Bonus for a bishop on its fianchetto square beside its own castled king.
+inline bool fianchettoed(Side side, Square s) {
+    const int kingFile = columnOf(pos.kingSquare[side]);
+    if (relativeRow(side, pos.kingSquare[side]) != 0) return false;
+    const Square kingSideSquare = side == White ? G2 : G7;
+    const Square queenSideSquare = side == White ? B2 : B7;
+    return (kingFile >= 5 && s == kingSideSquare) || (kingFile <= 2 && s == queenSideSquare);
+}
+
+// Behind or in front of passed pawns on the rook's file. `passers` are one colour's passed
+// pawns on the file, `advanced` the ranks that colour's passers must reach for the rule, and
+// `towardPromotion` / `awayFromPromotion` the rook's rays along the file.
+inline int32_t rookAndPassers(Bitboard passers, Bitboard advanced, Bitboard towardPromotion,
+                              Bitboard awayFromPromotion) {
+    if (!(passers & advanced)) return 0;
+    if (popCount(passers & towardPromotion) == 1) return 6;
+    if (passers & awayFromPromotion) return -10;
+    return 0;
+}
+
+}  // namespace
+
+int32_t pieceMobility(Square square, Side side) {
+    const Bitboard a = pieceAttacks(square, side);
+    return 4 * popCount(a) + 4 * popCount(a & centre16) +
+           popCount(a & kingZone[pos.kingSquare[side ^ 1]][2]) +
+           popCount(a & kingZone[pos.kingSquare[side]][2]);
+}
+
+int32_t evaluateKnights(Side side) {
+    const Bitboard knights = pos.pieces[side][Knight];
+    if (!knights) return 0;
+    requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
+    const Bitboard enemyWeak = weakPawns[side ^ 1];
+    int32_t score = -30 * popCount(knights & pinnedPieces);
+    for (Bitboard b = knights; b;) {
+        const Square s = popFirst(b);
+        int32_t v = pieceMobility(s, side);
+        if (edgeSquares & setMask[s]) v -= 13;
+        if (safeOutpost(side, s)) {
+            v += 10;
+            if (defendedByPawn(side, s)) v += 10;
+        }
+        if (stepAttacks[Knight][s] & enemyWeak) v += 2;
+        score += v;
+    }
+    return score;
+}
+
+int32_t evaluateBishops(Side side) {
+    const Bitboard bishops = pos.pieces[side][Bishop];
+    if (!bishops) return 0;
+    requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
+    const Bitboard enemyWeak = weakPawns[side ^ 1];
+    int32_t score = -30 * popCount(bishops & pinnedPieces);
+    for (Bitboard b = bishops; b;) {
+        const Square s = popFirst(b);
+        int32_t v = pieceMobility(s, side);
+        if (safeOutpost(side, s)) {
+            v += 8;
+            if (defendedByPawn(side, s)) v += 8;
+        }
+        if (fianchettoed(side, s)) v += 8;
+        if (bishopAttacks(s) & enemyWeak) v += 2;
+        score += v;
+    }
+    if (bishops & (bishops - 1)) score += 18;
+    return score;
+}
+
+int32_t evaluateRooks(Side side) {
+    const Bitboard rooks = pos.pieces[side][Rook];
+    if (!rooks) return 0;
+    requireProduced(PinnedPiecesReady | PawnSetsWhite | PawnSetsBlack);
+    const Side opp = side ^ 1;
+    const Bitboard ownPawns = pos.pieces[side][Pawn];
+    const Bitboard enemyPawns = pos.pieces[opp][Pawn];
+    const Bitboard enemyWeak = weakPawns[opp];
+    const int enemyKingFile = columnOf(pos.kingSquare[opp]);
+    const bool onSeventhMatters = seventhRankMatters(side);
+    int32_t score = -50 * popCount(rooks & pinnedPieces);
+    for (Bitboard b = rooks; b;) {
+        const Square s = popFirst(b);
+        const int file = columnOf(s);
+        const Bitboard onFile = fileMask[file];
+        int32_t v = pieceMobility(s, side);
+        if (gamePhase <= 6 && !(ownPawns & onFile)) {
+            if (file == 5 && enemyKingFile >= 4) v += 40;
+            v += 5;
+            if (!(enemyPawns & onFile)) v += 6;
+        }
+        // White passed pawns count only in the late endgame; Black ones in every phase.
+        if (gamePhase >= 7)
+            v += rookAndPassers(passedPawns[White] & onFile, ranks5To8, rays[s][North], rays[s][South]);
+        v += rookAndPassers(passedPawns[Black] & onFile, ranks1To4, rays[s][South], rays[s][North]);
+        if (rookAttacks(s) & enemyWeak) v += 2;
+        if (rowOf(s) == seventhRow(side) && onSeventhMatters) v += 30;
+        score += v;
+    }
+    return score;
+}
+
+int32_t evaluateQueens(Side side) {
+    const Bitboard queens = pos.pieces[side][Queen];
+    if (!queens) return side == pos.computerSide ? -25 : 0;
+    requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
+    const Bitboard enemyWeak = weakPawns[side ^ 1];
+    const Square enemyKing = pos.kingSquare[side ^ 1];
+    int32_t score = -90 * popCount(queens & pinnedPieces);
+    for (Bitboard b = queens; b;) {
+        const Square s = popFirst(b);
+        int32_t v = pieceMobility(s, side);
+        if (kingDistance[enemyKing][s] < 3) v += 12;
+        if (queenAttacks(s) & enemyWeak) v += 2;
+        score += v;
+    }
+    return score;
+}
+
+int32_t evaluateTrappedBishops(Side side) {
+    const Bitboard bishops = pos.pieces[side][Bishop];
+    if (!bishops) return 0;
+    struct Trap {
+        Square bishop, pawn;
+    };
+    static constexpr Trap traps[2][2] = {{{A7, B6}, {H7, G6}}, {{A2, B3}, {H2, G3}}};
+    const Bitboard enemyPawns = pos.pieces[side ^ 1][Pawn];
+    int32_t score = 0;
+    for (const Trap& trap : traps[side]) {
+        if ((bishops & setMask[trap.bishop]) && (enemyPawns & setMask[trap.pawn]) &&
+            staticExchange(makeMoveWord(trap.bishop, trap.pawn)) < 0)
+            score -= 250;
+    }
+    return score;
+}
+
+int32_t evaluateSeventhRank(Side side) {
+    const Bitboard heavy = pos.pieces[side][Rook] | pos.pieces[side][Queen];
+    const int count = popCount(heavy & rankMask[seventhRow(side)]);
+    return count >= 2 && seventhRankMatters(side) ? 30 : 0;
+}
