@@ -1,0 +1,98 @@
+#include "engine/search/exchange.h"
+
+#include "engine/board/attacks.h"
+#include "engine/movegen/move.h"
+
+namespace {
+
+// Pieces that can have a slider standing behind them on the line to the target.
+constexpr bool xrayBehind[8] = {false, true, false, true, true, true, false, false};
+
+// One piece per capture, plus the first move: at most 32 pieces can take part.
+constexpr int MaxGainEntries = 34;
+
+// The least valuable piece of `side` in `attackers`: its square, and its type in `type`.
+inline Square leastValuableAttacker(Bitboard attackers, Side side, PieceType& type) {
+    for (PieceType k = Pawn; k <= King; ++k) {
+        Bitboard b = attackers & pos.pieces[side][k];
+        if (b) {
+            type = k;
+            return firstOne(b);
+        }
+    }
+    type = NoPiece;
+    return NoSquare;
+}
+
+}  // namespace
+
+void addXrayAttacker(Square target, Square through, Side side, Bitboard& sideSet, Bitboard& otherSet) {
+    int d = directionBetween[target][through];
+    if (d < 0) return;
+    Bitboard behind = rays[through][d] & pos.occupiedAll;
+    if (!behind) return;
+    Square nearest = target < through ? firstOne(behind) : lastOne(behind);
+    PieceType type = pos.board[nearest];
+    bool diagonal = d <= NorthEast;
+    if (type == Queen || (type == Rook && !diagonal) || (type == Bishop && diagonal)) {
+        if (pos.occupied[side] & setMask[nearest])
+            sideSet |= setMask[nearest];
+        else
+            otherSet |= setMask[nearest];
+    }
+}
+
+int32_t staticExchange(Move m) {
+    Square to = moveTo(m);
+    Square from = moveFrom(m);
+    Side s = (pos.occupied[White] & setMask[from]) ? White : Black;
+    Side o = s ^ 1;
+
+    // Step 1: both sides' attackers of the target; the moving piece has left its square.
+    Bitboard ours = attackersOf(to, s) & clearMask[from];
+    Bitboard theirs = attackersOf(to, o);
+    if (xrayBehind[pos.board[from]]) addXrayAttacker(to, from, s, ours, theirs);
+
+    // Step 2: the first capture, and the value then standing on the target.
+    int32_t gain[MaxGainEntries];
+    int32_t onTarget;
+    PieceType promotion = movePromotion(m);
+    if (promotion) {
+        gain[0] = pieceValue[promotion] - 100;
+        onTarget = pieceValue[promotion];
+    } else {
+        gain[0] = isEnPassant(m) ? 100 : pieceValue[pos.board[to]];
+        onTarget = pieceValue[pos.board[from]];
+    }
+    int n = 1;
+
+    // Step 3: alternate recaptures, each side with its least valuable attacker. The gains are
+    // running balances for the moving side.
+    while (n < MaxGainEntries - 1) {
+        PieceType type;
+        if (!theirs) break;
+        Square q = leastValuableAttacker(theirs, o, type);
+        theirs &= clearMask[q];
+        if (xrayBehind[type]) addXrayAttacker(to, q, o, theirs, ours);
+        gain[n] = gain[n - 1] - onTarget;
+        ++n;
+        onTarget = pieceValue[type];
+
+        if (!ours) break;
+        q = leastValuableAttacker(ours, s, type);
+        ours &= clearMask[q];
+        if (xrayBehind[type]) addXrayAttacker(to, q, s, ours, theirs);
+        gain[n] = gain[n - 1] + onTarget;
+        ++n;
+        onTarget = pieceValue[type];
+    }
+
+    // Step 4: fold back; each side makes its capture only when it improves its balance.
+    for (int i = n - 1; i >= 1; --i) {
+        if (i & 1)
+            gain[i - 1] = gain[i - 1] < gain[i] ? gain[i - 1] : gain[i];
+        else
+            gain[i - 1] = gain[i - 1] > gain[i] ? gain[i - 1] : gain[i];
+    }
+    return gain[0];
+}

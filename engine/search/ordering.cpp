@@ -1,0 +1,303 @@
+#include "engine/search/ordering.h"
+
+#include <utility>
+
+#include "engine/board/attacks.h"
+#include "engine/board/tables.h"
+#include "engine/search/exchange.h"
+#include "engine/search/search_state.h"
+
+int32_t history[2][4096];
+Move killer1[MaxPly + 1];
+Move killer2[MaxPly + 1];
+Move hashMoveAt[MaxPly + 1];
+int16_t pickStage[MaxPly + 1];
+ScoredMove* pickCursor[MaxPly + 2];
+ScoredMove* evasionCursor[MaxPly + 2];
+
+namespace {
+
+// The order in which pickMove draws its moves, top to bottom. Each stage hands over to the
+// next one when it has nothing (more) to give.
+constexpr PickStageCode pickSequence[] = {
+    PickStart,  // the hash move
+    PickGenerateCaptures,
+    PickCaptures,  // good and bad captures alike, best exchange first
+    PickKiller1,
+    PickKiller2,
+    PickGenerateQuiet,
+    PickQuiet,
+    PickDone,
+};
+
+struct StageSuccessors {
+    PickStageCode next[PickQuiet + 1] = {};
+    constexpr StageSuccessors() {
+        for (unsigned i = 0; i + 1 < sizeof(pickSequence) / sizeof(pickSequence[0]); ++i)
+            next[pickSequence[i]] = pickSequence[i + 1];
+    }
+};
+constexpr StageSuccessors stageSuccessors;
+
+inline void advanceStage(int ply) {
+    pickStage[ply] = stageSuccessors.next[pickStage[ply]];
+}
+
+// Far enough below the int32 limit that adding any score term cannot overflow.
+constexpr int32_t HistoryLimit = 1 << 28;
+
+// Moves toward the centre score higher: distance of the origin from d5 minus the distance of
+// the target from e4.
+inline int centreTerm(Move m) {
+    return manhattanDistance[moveFrom(m)][35] - manhattanDistance[moveTo(m)][28];
+}
+
+// 50 for a pawn move after which no enemy pawn stands in front of the pawn or beside its path.
+inline int passedPawnTerm(Move m, Side us) {
+    if (pos.board[moveFrom(m)] != Pawn) return 0;
+    return (passedMask[us][moveTo(m)] & pos.pieces[us ^ 1][Pawn]) ? 0 : 50;
+}
+
+inline ScoredMove* appendEntry(int ply, Move m) {
+    ScoredMove* entry = plyMoves[ply + 1]++;
+    entry->move = m;
+    entry->score = 0;
+    return entry;
+}
+
+inline Move identity(Move m) {
+    return m & MoveIdentityMask;
+}
+
+// A killer is a quiet move; where the same word would capture here, the capture stages
+// produce it, so it is not offered a second time.
+inline bool killerPlayableHere(Move killer) {
+    return !isEnPassant(killer) && pos.board[moveTo(killer)] == NoPiece && isPseudoLegal(killer);
+}
+
+bool tryKiller(Move killer, int ply, ScoredMove*& out) {
+    if (!killer || killer == hashMoveAt[ply] || !killerPlayableHere(killer)) return false;
+    out = appendEntry(ply, killer);
+    return true;
+}
+
+int pawnMoveIsPseudoLegal(Move m, Side us, Square from, Square to) {
+    bool lastRank = us == White ? rowOf(to) == 7 : rowOf(to) == 0;
+    // A pawn that reaches the last rank promotes, and only then.
+    if (lastRank != (movePromotion(m) != NoPiece)) return 0;
+    Bitboard enemies = pos.occupied[us ^ 1];
+    if (isEnPassant(m) && pos.epSquare >= 0) enemies |= setMask[pos.epSquare];
+    if (stepAttacks[pawnAttackKind[us]][from] & enemies & setMask[to]) return 1;
+    if (isEnPassant(m)) return 0;
+    int forward = us == White ? 8 : -8;
+    if (to == from + forward) return (pos.occupiedAll & setMask[to]) ? 0 : 1;
+    int doubleStepRow = us == White ? 1 : 6;
+    if (to == from + 2 * forward && rowOf(from) == doubleStepRow)
+        return (pathTo[from][to] & pos.occupiedAll) ? 0 : 1;
+    return 0;
+}
+
+// Castling from e1 or e8 as the fixed castling words, with the right, the rook, empty squares
+// between and neither the king's square nor the square it crosses attacked.
+int castlingIsPseudoLegal(Move m, Side us) {
+    Side them = us ^ 1;
+    int base = us == White ? 0 : 56;
+    bool kingSide = m == (us == White ? WhiteKingSideCastle : BlackKingSideCastle);
+    bool queenSide = m == (us == White ? WhiteQueenSideCastle : BlackQueenSideCastle);
+    if (kingSide) {
+        int right = us == White ? WhiteKingSide : BlackKingSide;
+        if (!(pos.castleRights & right) || pos.board[base + 7] != Rook) return 0;
+        if (pos.occupiedAll & (setMask[base + 5] | setMask[base + 6])) return 0;
+        return !isAttacked(base + 4, them) && !isAttacked(base + 5, them);
+    }
+    if (queenSide) {
+        int right = us == White ? WhiteQueenSide : BlackQueenSide;
+        if (!(pos.castleRights & right) || pos.board[base] != Rook) return 0;
+        if (pos.occupiedAll & (setMask[base + 1] | setMask[base + 2] | setMask[base + 3])) return 0;
+        return !isAttacked(base + 4, them) && !isAttacked(base + 3, them);
+    }
+    return 0;
+}
+
+}  // namespace
+
+void clearMoveOrdering() {
+    for (auto& side : history)
+        for (auto& counter : side) counter = 0;
+    for (int ply = 0; ply <= MaxPly; ++ply) killer1[ply] = killer2[ply] = 0;
+}
+
+void addHistory(Side side, Move move, int depth) {
+    int plies = depth / OnePly;
+    int32_t& counter = history[side][move & FromToMask];
+    int32_t raised = counter + plies * plies;
+    counter = raised < HistoryLimit ? raised : HistoryLimit;
+}
+
+void rewardBestMove(Side side, int ply, Move best, int depth) {
+    addHistory(side, best, depth);
+    if (best & TacticalMask) return;
+    Move m = identity(best);
+    if (!killer1[ply])
+        killer1[ply] = m;
+    else if (m != killer1[ply])
+        killer2[ply] = m;
+}
+
+int isPseudoLegal(Move m) {
+    // Only identity words can be made safely: make fills in the captured field itself.
+    if (m & ~MoveIdentityMask) return 0;
+    Side us = pos.sideToMove;
+    Square from = moveFrom(m);
+    Square to = moveTo(m);
+    if (!(pos.occupied[us] & setMask[from]) || (pos.occupied[us] & setMask[to])) return 0;
+    PieceType p = pos.board[from];
+    if ((movePromotion(m) || isEnPassant(m)) && p != Pawn) return 0;
+    if (isEnPassant(m) && to != pos.epSquare) return 0;
+    if (isCastling(m) && p != King) return 0;
+    switch (p) {
+        case Pawn:
+            return pawnMoveIsPseudoLegal(m, us, from, to);
+        case King:
+            if (stepAttacks[King][from] & setMask[to]) return isCastling(m) ? 0 : 1;
+            return castlingIsPseudoLegal(m, us);
+        default:
+            if (!(stepAttacks[p][from] & setMask[to])) return 0;
+            if (isSlider[p] && (pathTo[from][to] & clearMask[to] & pos.occupiedAll)) return 0;
+            return 1;
+    }
+}
+
+void selectBest(ScoredMove* entry, int ply) {
+    ScoredMove* end = plyMoves[ply + 1];
+    ScoredMove* best = entry;
+    for (ScoredMove* e = entry + 1; e < end; ++e)
+        if (e->score > best->score) best = e;
+    if (best != entry) std::swap(*best, *entry);
+}
+
+void orderRootMoves() {
+    Side us = pos.sideToMove;
+    for (ScoredMove* e = plyMoves[1]; e < plyMoves[2]; ++e) {
+        Move m = e->move;
+        int attacker = pieceValue[pos.board[moveFrom(m)]];
+        PieceType captured = pos.board[moveTo(m)];
+        int score;
+        if (captured || movePromotion(m)) {
+            score = attacker < pieceValue[captured] ? pieceValue[captured] - attacker - 1000
+                                                    : staticExchange(m) - 1000;
+        } else {
+            score = staticExchange(m) - 3000;
+        }
+        e->score = score + centreTerm(m) + passedPawnTerm(m, us);
+    }
+}
+
+void scoreQuiescenceCaptures(int ply) {
+    for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
+        Move m = e->move;
+        int attacker = pieceValue[pos.board[moveFrom(m)]];
+        int victim = pieceValue[pos.board[moveTo(m)]];
+        if (attacker < victim) {
+            e->score = victim - attacker;
+        } else {
+            int exchange = staticExchange(m);
+            e->score = exchange < 0 ? -ScoreMax : exchange;
+        }
+    }
+}
+
+void scoreEvasions(int ply) {
+    Side us = pos.sideToMove;
+    for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
+        Move m = e->move;
+        Move id = identity(m);
+        int score = -ScoreMax;
+        if (id == hashMoveAt[ply]) {
+            score = 0;
+        } else if (pos.board[moveTo(m)] || movePromotion(m)) {
+            score = pieceValue[movePromotion(m)] + pieceValue[pos.board[moveTo(m)]] -
+                    pieceValue[pos.board[moveFrom(m)]] - 30767;
+        } else if (id == killer1[ply] || id == killer2[ply] ||
+                   (ply > 2 && (id == killer1[ply - 2] || id == killer2[ply - 2]))) {
+            score = -31767;
+        }
+        e->score = score + centreTerm(m) + history[us][m & FromToMask] + passedPawnTerm(m, us);
+    }
+}
+
+int pickMove(ScoredMove*& out, int ply) {
+    Side us = pos.sideToMove;
+    for (;;) {
+        switch (pickStage[ply]) {
+            case PickStart:
+                advanceStage(ply);
+                startPly(ply);
+                if (hashMoveAt[ply] && isPseudoLegal(hashMoveAt[ply])) {
+                    out = appendEntry(ply, hashMoveAt[ply]);
+                    return 1;
+                }
+                break;
+            case PickGenerateCaptures:
+                advanceStage(ply);
+                pickCursor[ply] = plyMoves[ply + 1];
+                generateCaptures(ply);
+                for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e)
+                    e->score = 12 * staticExchange(e->move) + pieceValue[pos.board[moveTo(e->move)]];
+                break;
+            case PickCaptures:
+                while (pickCursor[ply] < plyMoves[ply + 1]) {
+                    ScoredMove* e = pickCursor[ply]++;
+                    selectBest(e, ply);
+                    if (identity(e->move) != hashMoveAt[ply]) {
+                        out = e;
+                        return 1;
+                    }
+                }
+                advanceStage(ply);
+                break;
+            case PickKiller1:
+                advanceStage(ply);
+                if (tryKiller(killer1[ply], ply, out)) return 1;
+                break;
+            case PickKiller2:
+                advanceStage(ply);
+                if (tryKiller(killer2[ply], ply, out)) return 1;
+                break;
+            case PickGenerateQuiet:
+                advanceStage(ply);
+                pickCursor[ply] = plyMoves[ply + 1];
+                generateQuietMoves(ply);
+                for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e)
+                    e->score = history[us][e->move & FromToMask] + centreTerm(e->move) +
+                               (isCastling(e->move) ? 500 : 0);
+                break;
+            case PickQuiet:
+                while (pickCursor[ply] < plyMoves[ply + 1]) {
+                    ScoredMove* e = pickCursor[ply]++;
+                    selectBest(e, ply);
+                    Move id = identity(e->move);
+                    if (id != hashMoveAt[ply] && id != killer1[ply] && id != killer2[ply]) {
+                        out = e;
+                        return 1;
+                    }
+                }
+                advanceStage(ply);
+                return 0;
+            default:
+                return 0;
+        }
+    }
+}
+
+int pickEvasion(ScoredMove*& out, int ply) {
+    if (pickStage[ply] == PickStart) {
+        pickStage[ply] = PickQuiet;
+        evasionCursor[ply] = plyMoves[ply];
+    }
+    if (pickStage[ply] != PickQuiet || evasionCursor[ply] >= plyMoves[ply + 1]) return 0;
+    ScoredMove* e = evasionCursor[ply]++;
+    selectBest(e, ply);
+    out = e;
+    return 1;
+}

@@ -1,0 +1,80 @@
+#include <cassert>
+
+#include "engine/board/attacks.h"
+#include "engine/board/makemove.h"
+#include "engine/board/search_tables.h"
+#include "engine/eval/eval.h"
+#include "engine/movegen/movegen.h"
+#include "engine/search/exchange.h"
+#include "engine/search/ordering.h"
+#include "engine/search/search.h"
+#include "engine/search/search_state.h"
+#include "engine/search/transposition.h"
+
+int32_t quiesce(int ply, int32_t alpha, int32_t beta) {
+    ++searchNodes;
+    return quiesceAtHorizon(ply, alpha, beta);
+}
+
+int32_t quiesceAtHorizon(int ply, int32_t alpha, int32_t beta) {
+    Side us = pos.sideToMove;
+    Side them = us ^ 1;
+
+    // Step 1: drawn by rule (repetitions are not looked at here).
+    if (isDrawByRule()) return 0;
+    // The per-ply arrays and move lists end here; a longer line is scored statically.
+    if (ply >= MaxPly) return evaluate(alpha, beta);
+
+    // Steps 2-4: stand pat unless in check.
+    bool inCheck = isAttacked(pos.kingSquare[us], them);
+    inCheckAt[ply] = inCheck;
+    int32_t stand = evaluate(alpha, beta);
+    if (stand >= beta && !inCheck) return stand;
+
+    // Steps 5-6: evasions in check, otherwise captures and promotions.
+    startPly(ply);
+    if (inCheck) {
+        generateEvasions(ply);
+        if (plyMoves[ply + 1] == plyMoves[ply]) return matedAt(ply);
+        if (stand >= beta) return stand;
+        scoreEvasions(ply);
+    } else {
+        generateCaptures(ply);
+        if (plyMoves[ply + 1] == plyMoves[ply]) return stand;
+        scoreQuiescenceCaptures(ply);
+    }
+
+    // Step 7: the captures that cannot bring the score within 150 of alpha are not tried.
+    int32_t alpha0 = alpha;
+    if (stand > alpha) alpha = stand;
+    int32_t delta = alpha - stand - 150;
+    if (delta < 0) delta = 0;
+    int32_t best = stand;
+    const ScoredMove* bestEntry = nullptr;
+
+    // Step 8: the move loop.
+    for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
+        selectBest(e, ply);
+        // An entry's score never exceeds its exchange value, so only entries scored below
+        // delta need the exchange computed.
+        if (!inCheck && delta > 0 && e->score < delta && staticExchange(e->move) < delta) continue;
+        if (e->score == -ScoreMax) continue;
+        makeMove(us, e->move);
+        if (isAttacked(pos.kingSquare[us], them)) {
+            unmakeMove(them, e->move);
+            continue;
+        }
+        int32_t v = -quiesce(ply + 1, -beta, -alpha);
+        unmakeMove(them, e->move);
+        if (v > best) {
+            best = v;
+            bestEntry = e;
+            if (v >= beta) break;
+            if (v > alpha) alpha = v;
+        }
+    }
+
+    // Step 9: remember the best capture (depth 0: its score is never used).
+    if (bestEntry && searchFlagSet(UseHashTable)) storeHash(us, 0, ply, alpha0, beta, best, bestEntry->move);
+    return best;
+}

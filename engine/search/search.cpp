@@ -1,0 +1,293 @@
+#include "engine/search/search.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/board/attacks.h"
+#include "engine/board/makemove.h"
+#include "engine/board/search_tables.h"
+#include "engine/board/tables.h"
+#include "engine/eval/eval.h"
+#include "engine/movegen/movegen.h"
+#include "engine/search/ordering.h"
+#include "engine/search/search_state.h"
+#include "engine/search/transposition.h"
+
+int queenThreat(Side side) {
+    Side other = side ^ 1;
+    Bitboard queens = pos.pieces[other][Queen];
+    if (!queens) return 0;
+    Square q = firstOne(queens);
+    Square k = pos.kingSquare[side];
+    Bitboard entries = stepAttacks[King][k] & (bishopAttacks(q) | rookAttacks(q));
+    while (entries) {
+        Square t = firstOne(entries);
+        entries &= clearMask[t];
+        if (attackersOf(t, side) == pos.pieces[side][King] && xrayAttackersOf(t, other) != queens) return 1;
+    }
+    return 0;
+}
+
+void makeNullMove(Side side) {
+    UndoRecord& record = pos.gameStack[++pos.stackTop];
+    record.epSquare = pos.epSquare;
+    record.castleRights = pos.castleRights;
+    record.hashKey = hashKey;
+    record.move = NullMove;
+    if (pos.epSquare >= 0) hashKey ^= epKeys[pos.epSquare];
+    hashKey ^= sideKey;
+    pos.epSquare = NoSquare;
+    pos.sideToMove = int16_t(side ^ 1);
+    assert(positionIsOk());
+}
+
+void unmakeNullMove(Side side) {
+    const UndoRecord& record = pos.gameStack[pos.stackTop--];
+    pos.sideToMove = int16_t(side);
+    pos.epSquare = record.epSquare;
+    pos.castleRights = record.castleRights;
+    hashKey = record.hashKey;
+    assert(positionIsOk());
+}
+
+namespace {
+
+inline int32_t materialBalance(Side us) {
+    return pos.material[us] - pos.material[us ^ 1];
+}
+
+inline bool kingAttacked(Side side) {
+    return isAttacked(pos.kingSquare[side], side ^ 1) != 0;
+}
+
+// The pawn that `mover` has just moved stands on its 7th or 6th rank.
+inline bool pawnNearPromotion(Square s, Side mover) {
+    if (pos.board[s] != Pawn) return false;
+    int row = rowOf(s);
+    return mover == White ? (row == 6 || row == 5) : (row == 1 || row == 2);
+}
+
+// A move that futility drops: it cannot lift the material balance to within `margin` of
+// alpha, gives no check and leaves no queen threat against the opponent's king. Before the
+// first searched move the balance must fall short strictly, afterwards reaching alpha is enough.
+inline bool futile(Side us, int32_t margin, int32_t alpha, bool strict) {
+    int32_t reach = margin + materialBalance(us);
+    if (strict ? reach >= alpha : reach > alpha) return false;
+    return !kingAttacked(us ^ 1) && !queenThreat(us ^ 1);
+}
+
+inline int32_t stoppedScore(int ply) {
+    return (ply & 1) ? rootBestScore : -rootBestScore;
+}
+
+}  // namespace
+
+int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
+    ++searchNodes;
+    Side us = pos.sideToMove;
+    Side them = us ^ 1;
+
+    // Step 1: drawn by rule, or repeated once since the last irreversible move.
+    if (isDrawByRule() || repetitionCount() != 0) return 0;
+    // The per-ply arrays and move lists end here; a longer line is scored statically.
+    if (ply >= MaxPly) return evaluate(alpha, beta);
+
+    bool extended = false;
+    bool nullAllowed = true;
+
+    // Step 2: in check, the evasions are generated now; their number decides mate and the
+    // single-reply extension.
+    bool inCheck = kingAttacked(us);
+    inCheckAt[ply] = inCheck;
+    int evasionCount = 0;
+    if (inCheck) {
+        startPly(ply);
+        generateEvasions(ply);
+        evasionCount = int(plyMoves[ply + 1] - plyMoves[ply]);
+        if (evasionCount == 0) return matedAt(ply);
+        if (evasionCount == 1) {
+            depth += OnePly;
+            extended = true;
+        }
+    }
+
+    // Step 3: the root already has a mate at least as short as anything found here.
+    if (ply + rootBestScore >= ScoreMax) return materialBalance(us);
+
+    // Step 4: what led here, and the queen threats of both sides.
+    Move last = pos.gameStack[pos.stackTop].move;
+    Move previous = pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
+    queenThreatAt[White][ply] = int16_t(queenThreat(White));
+    queenThreatAt[Black][ply] = int16_t(queenThreat(Black));
+    int horizon = (2 * iterationDepth) / OnePly;
+
+    // Steps 5-7: check, new mate threat, or by the last move; at most one of them.
+    if (inCheck && ply <= horizon) {
+        depth += OnePly;
+        extended = true;
+    } else if (queenThreatAt[us][ply - 1] == 0 && queenThreatAt[us][ply] == 1 && ply <= horizon) {
+        depth += OnePly;
+        nullAllowed = false;
+        extended = true;
+    } else if (movePromotion(last)) {
+        depth += OnePly;
+        extended = true;
+    } else if (moveCaptured(last) &&
+               pos.material[pos.computerSide] - pos.material[pos.computerSide ^ 1] == rootMaterialBalance) {
+        depth += OnePly;  // a recapture that restores the root's balance
+        extended = true;
+    } else if (depth <= OnePly && pawnNearPromotion(moveTo(last), them)) {
+        depth += OnePly;
+        extended = true;
+    }
+
+    // Step 8: an unprotected interposition answered the check of the previous ply.
+    if (ply > 2 && inCheckAt[ply - 1] && pos.board[moveTo(last)] != King &&
+        moveTo(last) != moveTo(previous) && !isAttacked(moveTo(last), them)) {
+        depth += OnePly;
+        extended = true;
+    }
+
+    // Step 9: the horizon.
+    if (depth < 1) return quiesceAtHorizon(ply, alpha, beta);
+
+    // Step 10: the transposition table.
+    hashMoveAt[ply] = 0;
+    if (searchFlagSet(UseHashTable)) {
+        int32_t score;
+        Move move;
+        int answer = probeHash(us, depth, ply, score, move);
+        if (answer != HashMiss) {
+            hashMoveAt[ply] = move & MoveIdentityMask;
+            switch (answer) {
+                case HashExact:
+                    return score;
+                case HashLowerBound:
+                    alpha = score;
+                    break;
+                case HashUpperBound:
+                    nullAllowed = false;
+                    if (score < beta) beta = score;
+                    break;
+                case HashQuiescence:
+                    hashMoveAt[ply] = 0;
+                    break;
+                default:
+                    break;
+            }
+            if (alpha >= beta) return score;
+        }
+    }
+
+    // Step 11: no null move after two checks of ours in a row.
+    if (ply > 4 && inCheckAt[ply - 2] && inCheckAt[ply - 4]) nullAllowed = false;
+
+    // Step 12: the null move, with the threat extension when passing would be mated.
+    if (searchFlagSet(UseNullMove) && last != NullMove && depth > OnePly && kind == NonPvNode && !inCheck &&
+        materialBalance(us) + 100 > beta && beta > ply - ScoreMax && nullAllowed &&
+        pos.pieceMaterial[us] > 350) {
+        startPly(ply);
+        makeNullMove(us);
+        int32_t v = -search(ply + 1, depth - 3 * OnePly, -beta, 1 - beta, kind);
+        unmakeNullMove(us);
+        if (v >= beta) return v;
+        if (depth - 3 * OnePly >= 1 && materialBalance(us) > beta && v <= -32511) {
+            depth += OnePly;
+            extended = true;
+        }
+    }
+
+    // Steps 13-14: the first pick.
+    if (inCheck && evasionCount >= 2) scoreEvasions(ply);
+    pickStage[ply] = PickStart;
+    ScoredMove* entry;
+    auto pick = [&]() { return inCheck ? pickEvasion(entry, ply) : pickMove(entry, ply); };
+    if (!pick()) return 0;
+
+    // Step 15: razoring and futility near the leaves.
+    int32_t positional = positionalMargin[us];
+    int32_t balance = materialBalance(us);
+    bool futility = false;
+    int32_t margin;
+    if (!extended && kind == NonPvNode && depth == 3 * OnePly &&
+        std::max(positional, 1100) + balance <= alpha)
+        depth = 2 * OnePly;
+    if (!extended && kind == NonPvNode && depth == 2 * OnePly &&
+        std::max(positional, 550) + balance <= alpha) {
+        futility = true;
+        margin = std::max(positional, 550);
+    } else {
+        margin = std::max(positional, 300);
+        futility = kind == NonPvNode && depth == OnePly && margin + balance <= alpha;
+    }
+
+    // Step 16: the first move that is legal and not pruned.
+    int prunedCount = 0;
+    for (;;) {
+        makeMove(us, entry->move);
+        if (kingAttacked(us)) {
+            unmakeMove(them, entry->move);
+        } else if (futility && futile(us, margin, alpha, true)) {
+            unmakeMove(them, entry->move);
+            ++prunedCount;
+        } else {
+            break;
+        }
+        if (!pick()) return prunedCount == 0 ? 0 : evaluate(alpha, beta);
+    }
+
+    // Steps 17-18: the first move with the full window.
+    int32_t best = -ScoreMax;
+    int32_t alpha0 = alpha;
+    ScoredMove* bestEntry = entry;
+    NodeKind childKind = kind == PvNode ? PvNode : NonPvNode;
+    int32_t v = -search(ply + 1, depth - OnePly, -beta, -alpha, childKind);
+
+    for (;;) {
+        // Step 20: take the move back and keep the best.
+        unmakeMove(them, entry->move);
+        if (v > best) {
+            best = v;
+            bestEntry = entry;
+            if (v >= beta) break;
+        }
+
+        // Step 21: pause, answer a stop request, stop after a mate in one.
+        pauseSearch();
+        if (searchFlagSet(StopSearch)) return stoppedScore(ply);
+        if (ply + best == 32768) break;
+
+        // Step 19: the next legal, unpruned move, with a null window around the best so far.
+        bool found = false;
+        while (pick()) {
+            makeMove(us, entry->move);
+            if (kingAttacked(us) || (futility && futile(us, margin, alpha, false))) {
+                unmakeMove(them, entry->move);
+                continue;
+            }
+            found = true;
+            break;
+        }
+        if (!found) break;
+        childKind = NonPvNode;
+        if (best > alpha) alpha = best;
+        v = -search(ply + 1, depth - OnePly, -alpha - 1, -alpha, NonPvNode);
+        if (v > best) {
+            if (kind == PvNode) childKind = PvNode;
+            if (alpha < v && v < beta) v = -search(ply + 1, depth - OnePly, -beta, -v, childKind);
+            // The child's last act was a null-move cut-off: search it again with an open window.
+            if (childKind == PvNode && v <= alpha && pos.gameStack[pos.stackTop + 1].move == NullMove)
+                v = -search(ply + 1, depth - OnePly, -alpha, ScoreMax, PvNode);
+        }
+    }
+
+    // Step 22: remember the result, unless a stop made it meaningless.
+    if (searchFlagSet(UseHashTable)) {
+        pauseSearch();
+        if (!searchFlagSet(StopSearch)) storeHash(us, depth, ply, alpha0, beta, best, bestEntry->move);
+    }
+
+    // Steps 23-24: history and killers, and the result.
+    if (best > alpha0) rewardBestMove(us, ply, bestEntry->move, depth);
+    return best;
+}

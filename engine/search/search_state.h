@@ -1,0 +1,49 @@
+// State shared by the quiescence search, the alpha-beta search and the think operation:
+// score conventions, the globals the root writes for the inner nodes, the per-ply flags,
+// the host's hooks and the two rule tests that declare a position drawn.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/board/position.h"
+
+// Depth is counted in twelfths of a ply.
+constexpr int OnePly = 12;
+
+// Scores, in centipawns for the side to move.
+constexpr int32_t ScoreMax = 32767;       // the largest score and the open end of a window
+constexpr int32_t NoRootScore = -32768;   // rootBestScore while no root move has beaten alpha
+constexpr int32_t MateThreshold = 32512;  // beyond plus or minus this lie mate scores
+// The side to move at `ply` is checkmated.
+constexpr int32_t matedAt(int ply) {
+    return ply - 32769;
+}
+constexpr bool isMateScore(int32_t score) {
+    return score > MateThreshold || score < -MateThreshold;
+}
+
+extern int32_t iterationDepth;       // depth of the current iteration in units (12, 24, ...)
+extern int32_t rootBestScore;        // best root score that beat alpha in this iteration
+extern int16_t rootMaterialBalance;  // material[us] - material[them] at the start of think
+
+// Per-ply flags, set when a node at that ply starts (the root sets those of ply 1).
+extern int16_t inCheckAt[MaxPly + 1];
+extern int16_t queenThreatAt[2][MaxPly + 1];
+
+// Nodes entered by search and quiesce since the start of the current think.
+extern uint64_t searchNodes;
+
+// The pause the search takes after every searched move, before every table store and after
+// every iteration, so that a user interface on the same core keeps running. None by default;
+// a host that shares its processor installs one (the application: a one-millisecond sleep).
+using SearchPause = void (*)();
+void setSearchPause(SearchPause pause);
+extern SearchPause searchPause;
+inline void pauseSearch() {
+    if (searchPause) searchPause();
+}
+
+// True when the position is drawn by the fifty-move rule or by insufficient material.
+bool isDrawByRule();
+// How many earlier positions since the last irreversible move equal the current one.
+int repetitionCount();

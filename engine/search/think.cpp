@@ -1,0 +1,248 @@
+#include "engine/search/think.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/board/attacks.h"
+#include "engine/board/makemove.h"
+#include "engine/eval/eval.h"
+#include "engine/movegen/movegen.h"
+#include "engine/search/ordering.h"
+#include "engine/search/search.h"
+#include "engine/search/search_state.h"
+#include "engine/search/transposition.h"
+
+int32_t depthLimit = 8;
+int32_t previousScore = 0;
+Move bestRootMove = 0;
+
+namespace {
+
+constexpr int32_t AspirationWindow = 75;
+
+IterationReporter iterationReporter = nullptr;
+IterationReport iterationReport;
+std::chrono::steady_clock::time_point thinkStart;
+
+inline bool kingAttacked(Side side) {
+    return isAttacked(pos.kingSquare[side], side ^ 1) != 0;
+}
+
+inline bool stopRequested() {
+    return searchFlagSet(StopSearch);
+}
+
+// Walks the principal variation through the moves the table holds, from bestRootMove on,
+// testing each move before it is made; the position is restored afterwards.
+int collectPrincipalVariation(Move* pv, int maxLength) {
+    int length = 0;
+    Move next = bestRootMove & MoveIdentityMask;
+    while (length < maxLength && next && isPseudoLegal(next)) {
+        Side mover = pos.sideToMove;
+        Move m = next;
+        makeMove(mover, m);
+        if (kingAttacked(mover)) {
+            unmakeMove(mover ^ 1, m);
+            break;
+        }
+        pv[length++] = m;
+        if (repetitionCount() != 0 || isDrawByRule()) break;
+        next = hashMoveOf(pos.sideToMove) & MoveIdentityMask;
+    }
+    for (int i = length - 1; i >= 0; --i) unmakeMove(pos.sideToMove, pv[i]);
+    return length;
+}
+
+void reportIteration(int32_t score) {
+    if (!iterationReporter) return;
+    IterationReport& r = iterationReport;
+    r.depth = iterationDepth / OnePly;
+    r.score = score;
+    r.nodes = searchNodes;
+    r.milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - thinkStart)
+            .count();
+    int maxLength = r.depth < MaxPvLength ? r.depth : MaxPvLength;
+    r.pvLength = collectPrincipalVariation(r.pv, maxLength);
+    iterationReporter(r);
+}
+
+// One iteration of the deepening loop, with its aspiration window and at most one re-search.
+void searchIteration() {
+    // Step 1: the window around the previous score.
+    int32_t s = previousScore;
+    int32_t alpha, beta;
+    if (s > MateThreshold) {
+        alpha = s - 1;
+        beta = ScoreMax;
+    } else if (s < -MateThreshold) {
+        alpha = -ScoreMax;
+        beta = s + 1;
+    } else {
+        alpha = std::max(s - AspirationWindow, -ScoreMax);
+        beta = std::min(s + AspirationWindow, ScoreMax);
+    }
+
+    // Steps 2-3: the search and the pause.
+    iterationDepth += OnePly;
+    rootBestScore = NoRootScore;
+    s = searchRoot(iterationDepth, alpha, beta);
+    pauseSearch();
+
+    // Step 4: outside the window, one re-search with the open side.
+    if (!stopRequested()) {
+        if (s >= beta && s < ScoreMax) {
+            rootBestScore = NoRootScore;
+            s = searchRoot(iterationDepth, beta, ScoreMax);
+        } else if (s <= alpha) {
+            rootBestScore = NoRootScore;
+            s = searchRoot(iterationDepth, -ScoreMax, alpha);
+        }
+    }
+
+    // Steps 5-6: keep the score; a mate within the searched depth ends the deepening.
+    previousScore = s;
+    if (!stopRequested()) reportIteration(s);
+    int32_t magnitude = s < 0 ? -s : s;
+    if (magnitude + iterationDepth >= 32768) setSearchFlags(StopSearch);
+}
+
+// Regenerates the opponent's replies after the engine's move and judges the game.
+int32_t judgeAfterMove(Side us, Side them) {
+    startPly(1);
+    generateAllMoves(1);
+    removeIllegalMoves(1);
+    if (plyMoves[2] == plyMoves[1]) {
+        if (kingAttacked(them)) return us == Black ? EngineMatesAsBlack : EngineMatesAsWhite;
+        return Stalemate;
+    }
+    if (isDrawByRule() || repetitionCount() >= 2) return DrawnGame;
+    // No room is left for the opponent's reply and a search after it: the game ends drawn.
+    if (!canMakeGameMove()) return DrawnGame;
+    return GameGoesOn;
+}
+
+}  // namespace
+
+void setIterationReporter(IterationReporter reporter) {
+    iterationReporter = reporter;
+}
+
+int32_t searchRoot(int depth, int32_t alpha, int32_t beta) {
+    Side us = pos.sideToMove;
+    Side them = us ^ 1;
+
+    // Steps 1-2: the root's per-ply flags; a check is searched one ply deeper.
+    queenThreatAt[White][1] = int16_t(queenThreat(White));
+    queenThreatAt[Black][1] = int16_t(queenThreat(Black));
+    inCheckAt[1] = kingAttacked(us);
+    if (inCheckAt[1]) depth += OnePly;
+
+    // Steps 3-4: every root move, the best so far first; later moves with a null window
+    // around the best score so far.
+    int32_t best = -ScoreMax;
+    ScoredMove* bestEntry = nullptr;
+    for (ScoredMove* e = plyMoves[1]; e < plyMoves[2]; ++e) {
+        selectBest(e, 1);
+        makeMove(us, e->move);
+        int32_t v;
+        if (e == plyMoves[1]) {
+            v = -search(2, depth - OnePly, -beta, -alpha, PvNode);
+            if (beta == ScoreMax && v <= alpha) {
+                v = -search(2, depth - OnePly, -ScoreMax, ScoreMax, PvNode);
+                alpha = -ScoreMax;
+            }
+        } else {
+            if (best > alpha) alpha = best;
+            v = -search(2, depth - OnePly, -alpha - 1, -alpha, NonPvNode);
+            if (v > best && v > alpha && v < beta) v = -search(2, depth - OnePly, -beta, -v, PvNode);
+        }
+        unmakeMove(them, e->move);
+        e->score = v;
+
+        if (v > best) {
+            best = v;
+            bestEntry = e;
+            if (v > alpha) {
+                rootBestScore = v;
+                bestRootMove = e->move;
+                if (v >= beta) break;
+            }
+        }
+        pauseSearch();
+        if (stopRequested()) return rootBestScore;
+        if (best == ScoreMax) return best;  // mate in one
+    }
+
+    // Step 5: every move failed low.
+    if (best <= alpha) {
+        plyMoves[1]->score = alpha;
+        rootBestScore = best;
+        return best;
+    }
+    // Step 6: the best move (also after a cut-off) earns its history.
+    addHistory(us, bestEntry->move, depth);
+    rootBestScore = best;
+    return best;
+}
+
+int32_t think(ChessEngine& engine) {
+    Side us = pos.sideToMove;
+    Side them = us ^ 1;
+    thinkStart = std::chrono::steady_clock::now();
+
+    // Steps 1-3: root statistics, margins, a clean ordering state, no stop request.
+    startEvaluationRoot();
+    generatedMoveCount = 0;
+    rootMaterialBalance = int16_t(pos.material[us] - pos.material[them]);
+    clearMoveOrdering();
+    clearSearchFlags(StopSearch);
+    iterationDepth = 0;
+    searchNodes = 0;
+
+    // Step 4: the root list, ordered. Its first move is what a search stopped before any
+    // root move has beaten alpha plays, never a move kept from another position.
+    startPly(1);
+    generateAllMoves(1);
+    removeIllegalMoves(1);
+    orderRootMoves();
+    bool inCheck = kingAttacked(us);
+    int legalMoves = int(plyMoves[2] - plyMoves[1]);
+
+    // Step 5: no legal move: mated or stalemated, without a search and without a move.
+    if (legalMoves == 0) {
+        bool alreadyOver = searchFlagSet(GameOver);
+        setSearchFlags(StopSearch | GameOver);
+        if (alreadyOver || !inCheck) return Stalemate;
+        return us == Black ? EngineMatedAsBlack : EngineMatedAsWhite;
+    }
+    // The game stack has no room for another game move and a search above it.
+    if (!canMakeGameMove()) {
+        setSearchFlags(StopSearch | GameOver);
+        return DrawnGame;
+    }
+    selectBest(plyMoves[1], 1);
+    bestRootMove = plyMoves[1]->move;
+
+    // Step 6: a single legal move is played without a search.
+    if (legalMoves == 1) setSearchFlags(StopSearch);
+
+    // Steps 7-8: iterative deepening until the depth limit, a stop request or a mate.
+    previousScore = evaluate(-ScoreMax, ScoreMax);
+    if (!stopRequested()) {
+        do {
+            searchIteration();
+        } while (!stopRequested() && iterationDepth != OnePly * depthLimit);
+    }
+
+    // Step 9: play the move.
+    Move move = bestRootMove;
+    engine.lastMove = int32_t(move);
+    engine.movedPiece = pos.board[moveFrom(move)];
+    makeMove(us, move);
+
+    // Steps 10-11: judge the game.
+    int32_t verdict = judgeAfterMove(us, them);
+    if (verdict != GameGoesOn) setSearchFlags(GameOver);
+    return verdict;
+}

@@ -1,0 +1,24 @@
+// The transposition table: two bucketed arrays, one per side to move (engine/board/search_tables.h
+// allocates them). Mate scores are stored relative to the node and made relative to the root
+// again when probed, so a mate found in one line is valued correctly where it transposes.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/board/search_tables.h"
+
+// Probe answers besides the stored bound (1 exact, 2 lower, 3 upper, 5 quiescence entry).
+constexpr int HashMiss = 0;
+constexpr int HashExact = 1;
+constexpr int HashLowerBound = 2;
+constexpr int HashUpperBound = 3;
+constexpr int HashTooShallow = 4;  // found, too shallow and not a mate: only its move helps
+constexpr int HashQuiescence = 5;
+
+// depth in units of 1/12 ply, of which only the low 8 bits count; alpha and beta the node's
+// window; score the node's result; move its best move.
+void storeHash(Side side, int depth, int ply, int32_t alpha, int32_t beta, int32_t score, Move move);
+// Returns one of the answers above and, unless HashMiss, the entry's move and score.
+int probeHash(Side side, int depth, int ply, int32_t& scoreOut, Move& moveOut);
+// The move stored for the current position, 0 when there is none.
+Move hashMoveOf(Side side);
