@@ -9,8 +9,7 @@ namespace {
 bool engineReady = false;
 }
 
-bool initEngine() {
-    if (engineReady) return true;
+bool runEngineStartUp() {
     pos.flags.store(0);
     buildFirstOneTable();
     buildSquareMasks();
@@ -27,11 +26,15 @@ bool initEngine() {
     buildDistances();
     newGameSetup();  // the keys are still zero here, so the position's keys come out zero
     drawKeys();
-    if (!allocateSearchTables(hashTableSize)) return false;
+    if (!allocateSearchTables(DefaultHashTableSize)) return false;
     if (!allocatePawnHashTables()) return false;
     computeKeys();
     // Record 0 holds the key of the position before the first move, as a new game leaves it.
     pos.gameStack[0].hashKey = hashKey;
-    engineReady = true;
     return true;
+}
+
+bool initEngine() {
+    if (!engineReady) engineReady = runEngineStartUp();
+    return engineReady;
 }

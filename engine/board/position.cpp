@@ -49,15 +49,6 @@ void fillRotatedOccupancy() {
     }
 }
 
-// Until the start-up has allocated the transposition tables, the size is the one it will
-// ask for; afterwards the size stays what was actually allocated.
-void setTableSizes() {
-    if (hashTable[White] == nullptr) {
-        hashTableSize = DefaultHashTableSize;
-        hashTableMask = DefaultHashTableSize - 1;
-    }
-}
-
 }  // namespace
 
 void newGameSetup() {
@@ -88,7 +79,9 @@ void newGameSetup() {
     pos.castled[White] = 0;
     pos.castled[Black] = 0;
     gamePhase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
-    setTableSizes();
+    // The table sizes are left alone: hashTableSize and hashTableMask always describe the
+    // transposition tables actually allocated (DefaultHashTableSize unless memory was short),
+    // and the pawn-hash tables have their fixed PawnHashTableMask.
 }
 
 void resetGameState() {

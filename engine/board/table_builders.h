@@ -17,3 +17,7 @@ void buildCornerPatterns();
 void buildDistances();     // kingDistance, manhattanDistance, kingZone
 void buildBoardRegions();  // the regions the new-game set-up rebuilds (all but the corners)
 void drawKeys();
+
+// The whole start-up, every step every time it is called (initEngine runs it once). Drawing
+// the keys again continues the generator, so a second run gives other keys.
+bool runEngineStartUp();

@@ -1,0 +1,58 @@
+// Speed of the engine core: perft from the initial position (the generator, the legality
+// filter, make and unmake) and the whole start-up (tables, keys, search tables).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "engine/board/engine_init.h"
+#include "engine/board/makemove.h"
+#include "engine/board/table_builders.h"
+#include "engine/movegen/movegen.h"
+
+namespace {
+
+// Counts the filtered list at the last ply.
+uint64_t perft(int depth, int ply) {
+    startPly(ply);
+    generateAllMoves(ply);
+    removeIllegalMoves(ply);
+    if (depth == 1) return uint64_t(plyMoves[ply + 1] - plyMoves[ply]);
+    uint64_t nodes = 0;
+    const Side us = pos.sideToMove;
+    for (ScoredMove* entry = plyMoves[ply]; entry < plyMoves[ply + 1]; ++entry) {
+        makeMove(us, entry->move);
+        nodes += perft(depth - 1, ply + 1);
+        unmakeMove(us ^ 1, entry->move);
+    }
+    return nodes;
+}
+
+void BM_PerftInitialPosition(benchmark::State& state) {
+    initEngine();
+    const int depth = int(state.range(0));
+    uint64_t nodes = 0;
+    for (auto _ : state) {
+        newGameSetup();
+        resetGameState();
+        nodes = perft(depth, 1);
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["nodes"] = double(nodes);
+    state.counters["nodes/s"] =
+        benchmark::Counter(double(nodes), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PerftInitialPosition)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every step of the start-up: tables, initial position, keys, search tables. (Later runs
+// draw other keys, which perft does not mind.)
+void BM_EngineStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(runEngineStartUp());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EngineStartUp)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
