@@ -94,7 +94,9 @@ void makeMove(Side a, Move& m) {
     pos.board[from] = NoPiece;
     pos.board[to] = t;
 
-    // 2. The record of what make cannot recompute on the way back.
+    // 2. The record of what make cannot recompute on the way back. Game moves stop at
+    // MaxGameMoves and a search path at MaxPly, so the stack always has room.
+    assert(pos.stackTop + 1 < GameStackSize);
     UndoRecord& r = pos.gameStack[++pos.stackTop];
     r.epSquare = pos.epSquare;
     r.castleRights = pos.castleRights;

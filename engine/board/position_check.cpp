@@ -92,12 +92,38 @@ void checkBoardAndMaterial(Report& r) {
     }
 }
 
+// A castling right needs its king and rook at home; an en-passant square lies behind the pawn
+// that has just made its double step, on an empty square.
+void checkCastlingAndEnPassant(Report& r) {
+    static constexpr struct {
+        int right;
+        Side side;
+        Square king, rook;
+    } homes[4] = {{WhiteKingSide, White, 4, 7},
+                  {WhiteQueenSide, White, 4, 0},
+                  {BlackKingSide, Black, 60, 63},
+                  {BlackQueenSide, Black, 60, 56}};
+    for (const auto& h : homes) {
+        if (!(pos.castleRights & h.right)) continue;
+        if (!(pos.pieces[h.side][King] & setMask[h.king]) || !(pos.pieces[h.side][Rook] & setMask[h.rook]))
+            r.fail("castling right %d without king and rook at home; ", h.right);
+    }
+    if (pos.epSquare < 0) return;
+    const Side mover = pos.sideToMove ^ 1;
+    const Square pawn = mover == White ? pos.epSquare + 8 : pos.epSquare - 8;
+    const int row = rowOf(pos.epSquare);
+    if (row != (mover == White ? 2 : 5) || (pos.occupiedAll & setMask[pos.epSquare]) ||
+        !(pos.pieces[mover][Pawn] & setMask[pawn]))
+        r.fail("epSquare %d is not behind a pawn that has just stepped twice; ", pos.epSquare);
+}
+
 void checkStateAndKeys(Report& r) {
     if (pos.sideToMove != White && pos.sideToMove != Black) r.fail("sideToMove %d; ", pos.sideToMove);
     if (pos.epSquare < -1 || pos.epSquare > 63) r.fail("epSquare %d; ", pos.epSquare);
     if (pos.castleRights > 15) r.fail("castleRights %d; ", pos.castleRights);
     if (pos.stackTop < -1 || pos.stackTop >= GameStackSize) r.fail("stackTop %d; ", pos.stackTop);
-    if (!r.ok) return;  // the keys cannot be recomputed from an out-of-range field
+    if (!r.ok) return;  // the checks below index tables with these fields
+    checkCastlingAndEnPassant(r);
     const uint64_t key = hashKey, pawns = pawnKey;
     computeKeys();
     if (hashKey != key)

@@ -101,4 +101,15 @@ TEST_F(ConsistencyTest, PawnKeyIgnoresPieceMoves) {
     EXPECT_NE(hashKey, pos.gameStack[0].hashKey);
 }
 
+#ifndef NDEBUG
+// With the checks on, a debug build stops at the first make that leaves (or finds) the
+// position inconsistent.
+TEST_F(ConsistencyTest, DebugBuildsStopAtAnInconsistentPosition) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    pos.occupied90 ^= 1;
+    Move m = makeMoveWord(squareOf("e2"), squareOf("e4"));
+    EXPECT_DEATH(makeMove(White, m), "positionIsOk");
+}
+#endif
+
 }  // namespace

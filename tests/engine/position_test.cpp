@@ -171,6 +171,19 @@ TEST_F(PositionTest, ConsistencyCheckNamesWhatDiffers) {
         {"overlapping sets", [] { pos.pieces[Black][Queen] |= setMask[8]; }, "overlaps"},
         {"slot zero", [] { pos.pieces[White][0] = 1; }, "pieces[0][0]"},
         {"two kings", [] { pos.pieces[Black][King] |= setMask[40]; }, "kings"},
+        {"right without rook",
+         [] {
+             setFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+             pos.castleRights = WhiteKingSide;
+             computeKeys();
+         },
+         "castling right 1"},
+        {"stray en-passant square",
+         [] {
+             pos.epSquare = 20;  // e3 with White to move
+             computeKeys();
+         },
+         "epSquare 20"},
     };
     for (const Case& c : cases) {
         startNewGame();
