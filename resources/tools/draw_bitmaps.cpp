@@ -19,9 +19,9 @@ namespace {
 // The standard 16-colour palette: the one the composing bitmap of the board view and the
 // two-tone display use, so an index means the same colour everywhere.
 constexpr uint8_t Palette16[16][3] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 enum Colour : uint8_t {
     Black = 0,
@@ -153,17 +153,25 @@ Image drawSquare(int type, bool blackPiece, const SquareStyle& style) {
                 if (isPiecePixel(piece, art::BoardSize, x, y)) continue;
                 bool near = false;
                 for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) near |= isPiecePixel(piece, art::BoardSize, x + dx, y + dy);
+                    for (int dx = -1; dx <= 1; ++dx)
+                        near |= isPiecePixel(piece, art::BoardSize, x + dx, y + dy);
                 if (near) image.at(x, y) = halo;
             }
     }
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             switch (piece[y][x]) {
-                case 'o': image.at(x, y) = outline; break;
-                case '#': image.at(x, y) = body; break;
-                case 'x': image.at(x, y) = detail; break;
-                default: break;
+                case 'o':
+                    image.at(x, y) = outline;
+                    break;
+                case '#':
+                    image.at(x, y) = body;
+                    break;
+                case 'x':
+                    image.at(x, y) = detail;
+                    break;
+                default:
+                    break;
             }
         }
     return image;
@@ -272,11 +280,11 @@ int main(int argc, char** argv) {
             ++failures;
         }
     };
-    for (const BitmapEntry& e : boardBitmaps) {
+    for (const BitmapEntry& e : boardBitmapList) {
         const SquareStyle style{e.twoTone, e.dark, e.selected};
         write(e.file, drawSquare(e.pieceType, e.blackPiece, style), e.twoTone ? 1 : 4);
     }
-    for (const BitmapEntry& e : iconBitmaps) write(e.file, drawIcon(e.pieceType, e.blackPiece), 1);
+    for (const BitmapEntry& e : iconBitmapList) write(e.file, drawIcon(e.pieceType, e.blackPiece), 1);
     write(AboutPictureFile, drawAboutPicture(), 4);
     write(ProgramIconFile, drawProgramIcon(), 4);
     return failures ? 1 : 0;

@@ -1,0 +1,226 @@
+// The game flow: the user's move from the action key, the computer's search on a worker
+// thread and its answer, new games, the clock tick and the status line.
+#include "app/chess_app.h"
+
+#include <cstring>
+
+#include "app/dialogs.h"
+#include "app/scramble.h"
+#include "engine/notation/notation.h"
+#include "engine/search/search_state.h"
+#include "engine/search/think.h"
+#include "resources/resource_ids.h"
+
+ChessApp chessApp;
+
+namespace {
+
+// The search's pause after every searched move: it gives the user-interface thread the processor.
+void sleepOneMillisecond() {
+    Sleep(1);
+}
+
+}  // namespace
+
+ChessApp::ChessApp() {
+    setStatus(StatusPromptText);
+    repaintFlags = RepaintAll;
+    depthLimit = gameSettings.depth;
+    setSearchPause(sleepOneMillisecond);
+}
+
+ChessApp::~ChessApp() {
+    stopAndWaitForSearch();
+    setSearchPause(nullptr);
+}
+
+void ChessApp::setStatus(const WCHAR* scrambledText) {
+    WCHAR buffer[StatusTextUnits];
+    unscrambleText(scrambledText, buffer, StatusTextUnits);
+    std::memcpy(statusText, buffer, sizeof statusText);
+    repaintFlags |= RepaintStatus;
+}
+
+int32_t ChessApp::onActionKey() {
+    if (state != UserToMove) return ResultOk;
+    const int32_t selection = view.select();
+    if (selection == ResultRefused) {
+        setStatus(StatusRefusedText);
+        return ResultRefused;
+    }
+    if (selection == 0) {
+        setStatus(view.hasSelection() ? StatusSelectedText : StatusPromptText);
+        return ResultOk;
+    }
+
+    if (view.promotionPending) {
+        runDialog(IDD_NEW_PIECE, newPieceDialogProc);
+        view.moveText[4] = promotionLetter;
+    }
+    const char* accepted = view.moveText;
+    if (checkMoveText(engine, view.moveText) != MoveTextAccepted) {
+        accepted = view.altMoveText;
+        if (checkMoveText(engine, view.altMoveText) != MoveTextAccepted) {
+            setStatus(StatusRefusedText);
+            return ResultRefused;
+        }
+    }
+    // A game whose stack is full has ended drawn; no further move fits.
+    if (!canMakeGameMove()) {
+        setStatus(StatusRefusedText);
+        return ResultRefused;
+    }
+
+    // The entry is added before the move is made, so it finds the piece on its from-square.
+    view.addHistoryEntry(Move(engine.lastMove), 0, NoPiece);
+    view.historyChanged = 1;
+    enterMoveText(engine, accepted);
+    view.rebuild(pos);
+    state = UserMoved;
+    ++plyCount;
+    return ResultOk;
+}
+
+int32_t ChessApp::startThinking() {
+    setStatus(StatusThinkingText);
+    if (state != UserMoved) return ResultRefused;
+    state = EngineThinking;
+    thinkThread = CreateThread(nullptr, 0, thinkThreadMain, nullptr, 0, nullptr);
+    if (!thinkThread) {
+        showNoMemoryBox();
+        PostQuitMessage(0);
+        return ResultNoResource;
+    }
+    return ResultOk;
+}
+
+DWORD WINAPI ChessApp::thinkThreadMain(LPVOID) {
+    const int32_t result = think(chessApp.engine);
+    chessApp.verdict = result;
+    PostMessageW(chessApp.mainWindow, WM_ENGINE_DONE, 0, 0);
+    return DWORD(result);
+}
+
+int32_t ChessApp::onEngineDone() {
+    // Without a thread there is no search to take over: the message of a search that was
+    // already waited for when the program closed.
+    if (!thinkThread) return ResultOk;
+    const bool handleClosed = CloseHandle(thinkThread) != FALSE;
+    thinkThread = nullptr;
+    if (state == NewGamePending) return newGame(false);
+    state = UserToMove;
+    finishComputerMove();
+    if (!handleClosed) return ResultNoResource;
+    setStatus(StatusPromptText);
+    return ResultOk;
+}
+
+void ChessApp::finishComputerMove() {
+    // think leaves the computer to move when it found no move to make (it was mated or
+    // stalemated at the start, or the game stack was full): then there is no move to enter
+    // in the history, no ply to count and no new position to save.
+    const bool computerMoved = pos.sideToMove != pos.computerSide;
+    if (computerMoved) {
+        view.addHistoryEntry(Move(engine.lastMove), CellBlack, engine.movedPiece);
+        view.historyChanged = 1;
+    }
+    view.rebuild(pos);
+    if (computerMoved) {
+        ++plyCount;
+        saveGame();
+    }
+    InvalidateRect(mainWindow, nullptr, FALSE);
+}
+
+void ChessApp::resetGame() {
+    verdict = 0;
+    newGameSetup();
+    resetGameState();
+    state = UserToMove;
+    youClock.totalSeconds = youClock.moveSeconds = 0;
+    meClock.totalSeconds = meClock.moveSeconds = 0;
+    setStatus(StatusPromptText);
+    repaintFlags |= RepaintAll;
+}
+
+int32_t ChessApp::newGame(bool stopRunningSearch) {
+    if (stopRunningSearch && thinkThread) {
+        setSearchFlags(StopSearch);
+        state = NewGamePending;
+        return ResultOk;
+    }
+    view.clearHistory();
+    resetGame();
+    depthLimit = gameSettings.depth;
+    view.rebuild(pos);
+    plyCount = 0;
+    InvalidateRect(mainWindow, nullptr, FALSE);
+    return ResultOk;
+}
+
+int32_t ChessApp::onClockTick() {
+    if (state == UserToMove) {
+        ++youClock.totalSeconds;
+        ++youClock.moveSeconds;
+        return ResultOk;
+    }
+    ++meClock.totalSeconds;
+    ++meClock.moveSeconds;
+    if (meClock.moveSeconds >= gameSettings.timePerMove) {
+        meClock.moveSeconds = 0;
+        setSearchFlags(StopSearch);
+    }
+    return ResultOk;
+}
+
+void ChessApp::endOfGamePrompt() {
+    const WCHAR* text = nullptr;
+    const WCHAR* caption = nullptr;
+    switch (verdict) {
+        case 1:
+        case 2:
+            text = u"You won!\r\nDo you want to start new game";
+            caption = u"You win";
+            break;
+        case 3:
+        case 4:
+            text = u"I won!\r\nDo you want to start new game";
+            caption = u"I won";
+            break;
+        case 5:
+        case 6:
+            text = u"We draw!\r\nDo you want to start new game";
+            caption = u"Draw";
+            break;
+        default:
+            return;
+    }
+    if (messageBox(mainWindow, text, caption, MB_YESNO | MB_ICONINFORMATION) == IDYES) newGame(true);
+}
+
+void ChessApp::confirmNewGame() {
+    if (messageBox(mainWindow, u"Do you want to start new game?", u"Start new game",
+                   MB_YESNO | MB_ICONQUESTION) == IDYES)
+        newGame(true);
+}
+
+void ChessApp::stopAndWaitForSearch() {
+    if (!thinkThread) return;
+    setSearchFlags(StopSearch);
+    WaitForSingleObject(thinkThread, INFINITE);
+    CloseHandle(thinkThread);
+    thinkThread = nullptr;
+}
+
+void ChessApp::showNoMemoryBox() {
+    messageBox(mainWindow, NoMemoryText, NoMemoryCaption, MB_OK | MB_ICONERROR);
+}
+
+INT_PTR ChessApp::runDialog(int dialogId, DLGPROC procedure) {
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(dialogId), RT_DIALOG);
+    if (!found) return -1;
+    HGLOBAL loaded = LoadResource(instance, found);
+    if (!loaded) return -1;
+    const auto* dialog = static_cast<LPCDLGTEMPLATEW>(LockResource(loaded));
+    return DialogBoxIndirectParamW(instance, dialog, mainWindow, procedure, 0);
+}
