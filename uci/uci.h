@@ -21,6 +21,8 @@ private:
 
 // Reads commands until "quit" or the end of the input; returns the process exit code.
 int runUci(std::istream& in, std::ostream& out);
+// Carries out one command given on the command line and waits for a search it started.
+int runUciCommand(std::string_view command, std::ostream& out);
 
 // The evaluation breakdown of the current position ("eval").
 void printEvaluation(UciOutput& out);

@@ -1,0 +1,365 @@
+// FEN in and out. A FEN is read into a staging record and checked completely; only a
+// position that passes every check replaces the global one, which is then set up as a new
+// game with that placement (so nothing of a refused text ever reaches the live position).
+#include "engine/notation/fen.h"
+
+#include <cassert>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/board/position.h"
+#include "engine/board/tables.h"
+#include "engine/movegen/move.h"
+
+namespace {
+
+constexpr const char* PieceLetters = " PNBRQK";
+constexpr int MaxClockValue = 99999;  // keeps every written FEN inside FenBufferSize
+
+// A position as read from the text, before it is allowed near the global one.
+struct StagedPosition {
+    Bitboard pieces[2][7] = {};
+    int board[64] = {};
+    Side sideToMove = White;
+    int castleRights = 0;
+    Square epSquare = NoSquare;
+    int halfmove = 0;
+    int fullmove = 1;
+};
+
+// The move clocks of the last FEN set-up. The engine itself keeps no clocks: its game
+// stack starts empty after a set-up, so the FEN writer adds these to what the stack shows.
+// They apply only while the current game is still the one that set-up started, which
+// game-stack record 0 (the key of the game's first position) tells.
+struct SetUpClocks {
+    bool valid = false;
+    uint64_t rootKey = 0;
+    int halfmove = 0;
+    int fullmove = 1;
+    Side firstSide = White;
+};
+SetUpClocks setUpClocks;
+
+bool refuse(char* reason, size_t reasonSize, const char* text) {
+    if (reason != nullptr && reasonSize > 0) std::snprintf(reason, reasonSize, "%s", text);
+    return false;
+}
+
+bool isFenSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Splits the text into at most maxFields fields; returns the number found, or -1 when there
+// are more than maxFields.
+int splitFields(const char* text, const char* fieldStart[], size_t fieldLength[], int maxFields) {
+    int count = 0;
+    const char* p = text;
+    for (;;) {
+        while (isFenSpace(*p)) ++p;
+        if (*p == '\0') return count;
+        if (count == maxFields) return -1;
+        fieldStart[count] = p;
+        while (*p != '\0' && !isFenSpace(*p)) ++p;
+        fieldLength[count] = size_t(p - fieldStart[count]);
+        ++count;
+    }
+}
+
+int pieceTypeOfLetter(char c) {
+    const char upper = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+    for (int type = Pawn; type <= King; ++type) {
+        if (PieceLetters[type] == upper) return type;
+    }
+    return NoPiece;
+}
+
+const char* readPlacement(const char* field, size_t length, StagedPosition& staged) {
+    int row = 7;
+    int column = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = field[i];
+        if (c == '/') {
+            if (column < 8) return "a rank has fewer than 8 squares";
+            if (row == 0) return "more than 8 ranks";
+            --row;
+            column = 0;
+        } else if (c >= '1' && c <= '8') {
+            column += c - '0';
+            if (column > 8) return "a rank has more than 8 squares";
+        } else {
+            const int type = pieceTypeOfLetter(c);
+            if (type == NoPiece) return "bad character in the piece placement";
+            if (column >= 8) return "a rank has more than 8 squares";
+            const Side side = (c >= 'a' && c <= 'z') ? Black : White;
+            const Square s = makeSquare(row, column);
+            staged.pieces[side][type] |= setMask[s];
+            staged.board[s] = type;
+            ++column;
+        }
+    }
+    if (row != 0) return "fewer than 8 ranks";
+    if (column < 8) return "a rank has fewer than 8 squares";
+    return nullptr;
+}
+
+const char* readSide(const char* field, size_t length, StagedPosition& staged) {
+    if (length != 1 || (field[0] != 'w' && field[0] != 'b')) return "bad side to move";
+    staged.sideToMove = field[0] == 'w' ? White : Black;
+    return nullptr;
+}
+
+const char* readCastling(const char* field, size_t length, StagedPosition& staged) {
+    if (length == 1 && field[0] == '-') return nullptr;
+    if (length > 4) return "bad castling rights";
+    for (size_t i = 0; i < length; ++i) {
+        const char* letter = std::strchr("KQkq", field[i]);
+        if (field[i] == '\0' || letter == nullptr) return "bad castling rights";
+        const int right = 1 << (letter - "KQkq");
+        if ((staged.castleRights & right) != 0) return "bad castling rights";
+        staged.castleRights |= right;
+    }
+    return nullptr;
+}
+
+const char* readEnPassant(const char* field, size_t length, StagedPosition& staged) {
+    if (length == 1 && field[0] == '-') return nullptr;
+    if (length != 2 || field[0] < 'a' || field[0] > 'h' || field[1] < '1' || field[1] > '8') {
+        return "bad en-passant square";
+    }
+    staged.epSquare = makeSquare(field[1] - '1', field[0] - 'a');
+    return nullptr;
+}
+
+// Reads a clock of at most five digits.
+bool readNumber(const char* field, size_t length, int& value) {
+    if (length == 0 || length > 5) return false;
+    value = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (field[i] < '0' || field[i] > '9') return false;
+        value = value * 10 + (field[i] - '0');
+    }
+    return value <= MaxClockValue;
+}
+
+// Whether a piece of `side` attacks s in the staged position. Works on the staged piece
+// sets alone (the attack questions of the engine read only the global position).
+bool stagedAttacked(const StagedPosition& staged, Square s, Side side) {
+    const Bitboard* own = staged.pieces[side];
+    if ((stepAttacks[Knight][s] & own[Knight]) != 0) return true;
+    if ((stepAttacks[King][s] & own[King]) != 0) return true;
+    if ((stepAttacks[pawnAttackKind[side ^ 1]][s] & own[Pawn]) != 0) return true;
+    Bitboard occupiedAll = 0;
+    for (int type = Pawn; type <= King; ++type)
+        occupiedAll |= staged.pieces[White][type] | staged.pieces[Black][type];
+    for (int d = 0; d < 8; ++d) {
+        const Bitboard blockers = rays[s][d] & occupiedAll;
+        if (blockers == 0) continue;
+        const bool towardHigher = d == NorthWest || d == NorthEast || d == East || d == North;
+        const Square nearest = towardHigher ? firstOne(blockers) : lastOne(blockers);
+        const Bitboard sliders = own[Queen] | (d <= NorthEast ? own[Bishop] : own[Rook]);
+        if ((sliders & setMask[nearest]) != 0) return true;
+    }
+    return false;
+}
+
+const char* checkMaterial(const StagedPosition& staged, Side side) {
+    const Bitboard* own = staged.pieces[side];
+    if (popCount(own[King]) != 1)
+        return side == White ? "White must have exactly one king" : "Black must have exactly one king";
+    int men = 0;
+    for (int type = Pawn; type <= King; ++type) men += popCount(own[type]);
+    if (men > 16) return side == White ? "more than 16 men for White" : "more than 16 men for Black";
+    const int pawns = popCount(own[Pawn]);
+    if (pawns > 8) return side == White ? "more than 8 pawns for White" : "more than 8 pawns for Black";
+    auto extra = [](int count, int initial) { return count > initial ? count - initial : 0; };
+    const int promoted = extra(popCount(own[Knight]), 2) + extra(popCount(own[Bishop]), 2) +
+                         extra(popCount(own[Rook]), 2) + extra(popCount(own[Queen]), 1);
+    if (pawns + promoted > 8) {
+        return side == White ? "more promoted pieces for White than missing pawns"
+                             : "more promoted pieces for Black than missing pawns";
+    }
+    return nullptr;
+}
+
+const char* checkCastling(const StagedPosition& staged) {
+    struct Home {
+        int right;
+        Side side;
+        Square king;
+        Square rook;
+        const char* refusal;
+    };
+    static constexpr Home homes[4] = {
+        {WhiteKingSide, White, 4, 7, "castling right K without king on e1 and rook on h1"},
+        {WhiteQueenSide, White, 4, 0, "castling right Q without king on e1 and rook on a1"},
+        {BlackKingSide, Black, 60, 63, "castling right k without king on e8 and rook on h8"},
+        {BlackQueenSide, Black, 60, 56, "castling right q without king on e8 and rook on a8"},
+    };
+    for (const Home& home : homes) {
+        if ((staged.castleRights & home.right) == 0) continue;
+        if ((staged.pieces[home.side][King] & setMask[home.king]) == 0 ||
+            (staged.pieces[home.side][Rook] & setMask[home.rook]) == 0) {
+            return home.refusal;
+        }
+    }
+    return nullptr;
+}
+
+// The en-passant square is the square a pawn of the side not to move has just passed over:
+// it must be empty, that pawn must stand in front of it and the pawn's start square must be
+// empty.
+const char* checkEnPassant(const StagedPosition& staged) {
+    const Square ep = staged.epSquare;
+    if (ep == NoSquare) return nullptr;
+    const Side mover = staged.sideToMove ^ 1;  // the side that made the double step
+    const int forward = mover == White ? 8 : -8;
+    const int expectedRow = mover == White ? 2 : 5;
+    if (rowOf(ep) != expectedRow || staged.board[ep] != NoPiece || staged.board[ep - forward] != NoPiece ||
+        (staged.pieces[mover][Pawn] & setMask[ep + forward]) == 0) {
+        return "impossible en-passant square";
+    }
+    return nullptr;
+}
+
+const char* checkPosition(const StagedPosition& staged) {
+    for (Side side : {White, Black}) {
+        if (const char* refusal = checkMaterial(staged, side)) return refusal;
+    }
+    const Bitboard pawns = staged.pieces[White][Pawn] | staged.pieces[Black][Pawn];
+    if ((pawns & (rankMask[0] | rankMask[7])) != 0) return "pawn on the first or last rank";
+    const Side other = staged.sideToMove ^ 1;
+    if (stagedAttacked(staged, firstOne(staged.pieces[other][King]), staged.sideToMove)) {
+        return "the side not to move is in check";
+    }
+    if (const char* refusal = checkCastling(staged)) return refusal;
+    return checkEnPassant(staged);
+}
+
+const char* readFen(const char* text, StagedPosition& staged) {
+    const char* fieldStart[6];
+    size_t fieldLength[6];
+    const int count = splitFields(text, fieldStart, fieldLength, 6);
+    if (count < 0) return "unexpected text after the fullmove number";
+    static const char* const missing[4] = {"missing piece placement", "missing side to move",
+                                           "missing castling rights", "missing en-passant square"};
+    if (count < 4) return missing[count];
+    if (const char* refusal = readPlacement(fieldStart[0], fieldLength[0], staged)) return refusal;
+    if (const char* refusal = readSide(fieldStart[1], fieldLength[1], staged)) return refusal;
+    if (const char* refusal = readCastling(fieldStart[2], fieldLength[2], staged)) return refusal;
+    if (const char* refusal = readEnPassant(fieldStart[3], fieldLength[3], staged)) return refusal;
+    if (count > 4 && !readNumber(fieldStart[4], fieldLength[4], staged.halfmove)) return "bad halfmove clock";
+    if (count > 5 && !readNumber(fieldStart[5], fieldLength[5], staged.fullmove))
+        return "bad fullmove number";
+    if (staged.fullmove == 0) staged.fullmove = 1;  // some writers start counting at 0
+    return checkPosition(staged);
+}
+
+Bitboard rotatedBit(const int32_t* indexMap, Square s) {
+    return Bitboard(1) << (63 - indexMap[s]);
+}
+
+// Replaces the global position with the staged one, as a new game with that placement.
+void commitPosition(const StagedPosition& staged) {
+    newGameSetup();
+    pos.occupied90 = pos.occupiedA1H8 = pos.occupiedA8H1 = 0;
+    for (Side side : {White, Black}) {
+        pos.material[side] = pos.pieceMaterial[side] = 0;
+        for (int type = Pawn; type <= King; ++type) {
+            pos.pieces[side][type] = staged.pieces[side][type];
+            if (type == King) continue;
+            const int value = popCount(staged.pieces[side][type]) * pieceValue[type];
+            pos.material[side] = int16_t(pos.material[side] + value);
+            if (type != Pawn) pos.pieceMaterial[side] = int16_t(pos.pieceMaterial[side] + value);
+        }
+        pos.kingSquare[side] = int16_t(firstOne(staged.pieces[side][King]));
+        pos.castled[side] = 0;
+    }
+    updateOccupancy();
+    for (Square s = 0; s < 64; ++s) {
+        pos.board[s] = staged.board[s];
+        // A piece counts as moved when its square held another type at the start of a game.
+        pos.moveCount[s] = (staged.board[s] != NoPiece && staged.board[s] != initialBoard[s]) ? 1 : 0;
+        if (staged.board[s] == NoPiece) continue;
+        pos.occupied90 |= rotatedBit(rotate90, s);
+        pos.occupiedA1H8 |= rotatedBit(rotateA1H8, s);
+        pos.occupiedA8H1 |= rotatedBit(rotateA8H1, s);
+    }
+    pos.sideToMove = int16_t(staged.sideToMove);
+    pos.castleRights = uint16_t(staged.castleRights);
+    pos.epSquare = int16_t(staged.epSquare);
+    gamePhase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    computeKeys();
+    resetGameState();  // a set-up is a new game: empty stack, cleared hash tables
+
+    setUpClocks = {true, hashKey, staged.halfmove, staged.fullmove, staged.sideToMove};
+    assert(positionIsOk());
+}
+
+// Whether the move of game-stack record 0 was a capture, castling or pawn move (such a move
+// sets lastIrreversible to 0, which is also its value before any such move).
+bool firstMoveIrreversible() {
+    const UndoRecord& first = pos.gameStack[0];
+    if ((first.move & (TacticalMask | CastleFlag | EnPassantFlag)) != 0) return true;
+    const uint64_t pawnKeyAfter = pos.stackTop >= 1 ? pos.gameStack[1].pawnKey : pawnKey;
+    return pawnKeyAfter != first.pawnKey;  // only pawn moves change the pawn key
+}
+
+void writePlacement(char*& out) {
+    for (int row = 7; row >= 0; --row) {
+        int empty = 0;
+        for (int column = 0; column < 8; ++column) {
+            const Square s = makeSquare(row, column);
+            const int type = pos.board[s];
+            if (type == NoPiece) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) *out++ = char('0' + empty);
+            empty = 0;
+            const bool black = (pos.occupied[Black] & setMask[s]) != 0;
+            *out++ = black ? char(PieceLetters[type] + 32) : PieceLetters[type];
+        }
+        if (empty > 0) *out++ = char('0' + empty);
+        if (row > 0) *out++ = '/';
+    }
+}
+
+}  // namespace
+
+bool setPositionFromFen(const char* text, char* reason, size_t reasonSize) {
+    if (text == nullptr) return refuse(reason, reasonSize, "missing piece placement");
+    StagedPosition staged;
+    if (const char* refusal = readFen(text, staged)) return refuse(reason, reasonSize, refusal);
+    commitPosition(staged);
+    if (reason != nullptr && reasonSize > 0) reason[0] = '\0';
+    return true;
+}
+
+void positionToFen(char* out) {
+    char* p = out;
+    writePlacement(p);
+    *p++ = ' ';
+    *p++ = pos.sideToMove == White ? 'w' : 'b';
+    *p++ = ' ';
+    if (pos.castleRights == 0) *p++ = '-';
+    for (int i = 0; i < 4; ++i) {
+        if ((pos.castleRights & (1 << i)) != 0) *p++ = "KQkq"[i];
+    }
+    *p++ = ' ';
+    if (pos.epSquare == NoSquare) {
+        *p++ = '-';
+    } else {
+        *p++ = char('a' + columnOf(pos.epSquare));
+        *p++ = char('1' + rowOf(pos.epSquare));
+    }
+
+    const bool sameGame = setUpClocks.valid && pos.gameStack[0].hashKey == setUpClocks.rootKey;
+    const SetUpClocks origin = sameGame ? setUpClocks : SetUpClocks{};
+    const int plies = pos.stackTop + 1;
+    const bool irreversibleSeen = pos.stackTop >= 0 && (lastIrreversible > 0 || firstMoveIrreversible());
+    const int halfmove = irreversibleSeen ? pos.stackTop - lastIrreversible : origin.halfmove + plies;
+    const int fullmove = origin.fullmove + (plies + (origin.firstSide == Black ? 1 : 0)) / 2;
+    const size_t used = size_t(p - out);
+    std::snprintf(p, FenBufferSize - used, " %d %d", halfmove, fullmove);
+}

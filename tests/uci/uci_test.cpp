@@ -1,0 +1,237 @@
+// The protocol loop on string streams: the handshake, positions and moves, the board
+// display, and every kind of bad input (malformed FENs, illegal moves, empty, huge and
+// binary lines, unknown commands) refused with an info string while the loop goes on.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "engine/board/position.h"
+#include "uci/uci.h"
+#include "uci_session.h"
+
+namespace {
+
+std::string fenLine(const std::string& output) {
+    std::string last;
+    for (const std::string& line : splitLines(output)) {
+        if (line.rfind("Fen: ", 0) == 0) last = line.substr(5);
+    }
+    return last;
+}
+
+TEST(Uci, HandshakeNamesTheEngineAndEndsWithUciok) {
+    const std::vector<std::string> lines = splitLines(runSession("uci\nisready\n"));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "id name Tavrin Chess 1.14");
+    EXPECT_EQ(lines[1].rfind("id author ", 0), 0u);
+    EXPECT_EQ(lines[lines.size() - 2], "uciok");
+    EXPECT_EQ(lines.back(), "readyok");
+}
+
+TEST(Uci, BoardDisplayShowsPiecesFenAndKey) {
+    const std::string fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    const std::string output = runSession("position fen " + fen + "\nd\n");
+    char key[32];
+    std::snprintf(key, sizeof key, "Key: %016" PRIX64, hashKey);
+    const std::string expected =
+        " +---+---+---+---+---+---+---+---+\n"
+        " | r |   |   |   | k |   |   | r | 8\n"
+        " +---+---+---+---+---+---+---+---+\n"
+        " | p |   | p | p | q | p | b |   | 7\n"
+        " +---+---+---+---+---+---+---+---+\n"
+        " | b | n |   |   | p | n | p |   | 6\n"
+        " +---+---+---+---+---+---+---+---+\n"
+        " |   |   |   | P | N |   |   |   | 5\n"
+        " +---+---+---+---+---+---+---+---+\n"
+        " |   | p |   |   | P |   |   |   | 4\n"
+        " +---+---+---+---+---+---+---+---+\n"
+        " |   |   | N |   |   | Q |   | p | 3\n"
+        " +---+---+---+---+---+---+---+---+\n"
+        " | P | P | P | B | B | P | P | P | 2\n"
+        " +---+---+---+---+---+---+---+---+\n"
+        " | R |   |   |   | K |   |   | R | 1\n"
+        " +---+---+---+---+---+---+---+---+\n"
+        "   a   b   c   d   e   f   g   h\n"
+        "\n"
+        "Fen: " +
+        fen + "\n" + key + "\n";
+    EXPECT_EQ(output, expected);
+    EXPECT_EQ(std::string(key).size(), 5u + 16u);
+}
+
+TEST(Uci, PositionCommandsPlayCoordinateAndAlgebraicMoves) {
+    struct Case {
+        const char* commands;
+        const char* fen;
+    };
+    const Case cases[] = {
+        {"position startpos", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"position startpos moves e2e4 e7e5 g1f3",
+         "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"},
+        {"position startpos moves e4 e5 Nf3 Nc6 Bb5 a6 Bxc6 dxc6 O-O",
+         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 0 5"},
+        {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5c6 d7c6 e1g1",
+         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 0 5"},
+        {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8n", "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+        {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b8=R+", "1R2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+        {"position fen 4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1 moves exd6 Kd7", "8/3k4/3P4/8/8/8/8/4K3 w - - 1 2"},
+        {"position fen   4k3/8/8/8/8/8/8/4K2R   w K -   moves  O-O  ", "4k3/8/8/8/8/8/8/5RK1 b - - 0 1"},
+        {"position startpos moves", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = runSession(std::string(c.commands) + "\nd\n");
+        EXPECT_EQ(fenLine(output), c.fen) << c.commands;
+        EXPECT_EQ(output.find("info string"), std::string::npos) << c.commands << "\n" << output;
+    }
+}
+
+TEST(Uci, IllegalMoveStopsTheListAndKeepsThePositionReached) {
+    const char* const lists[] = {"e2e4 e7e5 e1e3 g1f3", "e4 e5 Ke3 Nf3", "e2e4 e7e5 e2e4", "e4 e5 nf3"};
+    const char* const refused[] = {"e1e3", "Ke3", "e2e4", "nf3"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string output = runSession(std::string("position startpos moves ") + lists[i] + "\nd\n");
+        EXPECT_TRUE(hasLine(output, std::string("info string illegal move: ") + refused[i])) << output;
+        EXPECT_EQ(fenLine(output), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6 0 2");
+    }
+}
+
+TEST(Uci, InvalidFenIsRefusedWithItsReasonAndThePositionKept) {
+    struct Case {
+        const char* fen;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "missing piece placement"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", "missing side to move"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1", "fewer than 8 ranks"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNZ w KQkq - 0 1", "bad character in the piece placement"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR white KQkq - 0 1", "bad side to move"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkqq - 0 1", "bad castling rights"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq z9 0 1", "bad en-passant square"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - a 1", "bad halfmove clock"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 b", "bad fullmove number"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 c",
+         "unexpected text after the fullmove number"},
+        {"8/8/8/8/8/8/8/8 w - - 0 1", "White must have exactly one king"},
+        {"4k3/8/8/8/8/8/8/3QKQ1k w - - 0 1", "Black must have exactly one king"},
+        {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "pawn on the first or last rank"},
+        {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "the side not to move is in check"},
+        {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", "castling right K without king on e1 and rook on h1"},
+        {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1", "impossible en-passant square"},
+        {"4k3/8/8/8/8/PPPPPPPP/PPPPPPPP/4K3 w - - 0 1", "more than 16 men for White"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = runSession(std::string("position startpos moves d2d4\nposition fen ") +
+                                              c.fen + " moves e7e5\nd\n");
+        EXPECT_TRUE(hasLine(output, std::string("info string invalid fen: ") + c.reason)) << c.fen << "\n"
+                                                                                          << output;
+        EXPECT_EQ(fenLine(output), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1") << c.fen;
+    }
+    std::string withNul = "position fen 8/8/8/8/8/8/8/8";
+    withNul += '\0';
+    withNul += "K w - -\n";
+    EXPECT_TRUE(hasLine(runSession(withNul), "info string invalid fen: NUL byte in the text"));
+}
+
+TEST(Uci, MalformedCommandsGetAnInfoString) {
+    struct Case {
+        std::string input;
+        std::string reply;
+    };
+    const Case cases[] = {
+        {"foo", "info string unknown command: foo"},
+        {"Position startpos", "info string unknown command: Position"},
+        {"\x01\x02\xff\x80 x", "info string unknown command: ????"},
+        {std::string(100, 'q'), "info string unknown command: " + std::string(60, 'q') + "..."},
+        {"position", "info string position needs startpos or fen"},
+        {"position middlegame", "info string position needs startpos or fen"},
+        {"position startpos e2e4", "info string unexpected word after the position: e2e4"},
+        {"position startpos moves e2e4 \x01\xfe", "info string illegal move: ??"},
+        {"position startpos moves e2e4" + std::string(1, '\0') + "x", "info string illegal move: e2e4?x"},
+        {"go perft", "info string perft needs a depth from 1 to 64"},
+        {"go perft 0", "info string perft needs a depth from 1 to 64"},
+        {"go perft 65", "info string perft needs a depth from 1 to 64"},
+        {"go perft -1", "info string perft needs a depth from 1 to 64"},
+        {"go perft 99999999999999999999", "info string perft needs a depth from 1 to 64"},
+        {"setoption", "info string setoption needs: name NAME [value VALUE]"},
+        {"setoption value 3", "info string setoption needs: name NAME [value VALUE]"},
+        {"setoption name", "info string setoption needs: name NAME [value VALUE]"},
+        {"setoption name No Such Thing value 3", "info string unknown option: No Such Thing"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = runSession(c.input + "\nisready\n");
+        EXPECT_TRUE(hasLine(output, c.reply)) << c.input << "\n" << output;
+        EXPECT_TRUE(hasLine(output, "readyok")) << c.input;
+    }
+}
+
+TEST(Uci, SurvivesEmptyHugeAndBinaryLines) {
+    std::string binary;
+    for (int i = 0; i < 256; ++i) binary.push_back(char(i));
+    std::string moves = "position startpos moves";
+    while (moves.size() < 100000) moves += " g1f3 g8f6 f3g1 f6g8";
+    const std::string lines[] = {
+        "",
+        "   \t  \r",
+        std::string(100000, 'a'),
+        std::string(100000, ' '),
+        std::string(100000, '\0'),
+        "position fen " + std::string(100000, '8'),
+        "position startpos moves " + std::string(100000, 'e'),
+        moves,
+        binary,
+        binary + binary + binary,
+    };
+    for (const std::string& line : lines) {
+        const std::string output = runSession(line + "\nisready\nposition startpos moves e2e4\nd\n");
+        EXPECT_TRUE(hasLine(output, "readyok")) << line.substr(0, 40);
+        EXPECT_EQ(fenLine(output), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    }
+    // A line beyond the limit is dropped whole, and the loop goes on with the next one.
+    const std::string output =
+        runSession("position startpos moves " + std::string(2 << 20, 'x') + "\nisready\n");
+    EXPECT_TRUE(hasLine(output, "info string line too long, ignored"));
+    EXPECT_TRUE(hasLine(output, "readyok"));
+    // Carriage returns and no final newline.
+    EXPECT_EQ(splitLines(runSession("isready\r\nisready")), (std::vector<std::string>{"readyok", "readyok"}));
+}
+
+TEST(Uci, AGameLongerThanTheStackAllowsStopsWithAnInfoString) {
+    std::string commands = "position startpos moves";
+    const char* const shuffle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (int i = 0; i < MaxGameMoves + 10; ++i) commands += std::string(" ") + shuffle[i % 4];
+    const std::string output = runSession(commands + "\nd\ngo perft 3\n");
+    const std::string refusedAt = shuffle[MaxGameMoves % 4];
+    EXPECT_TRUE(hasLine(output, "info string game too long: moves from " + refusedAt + " on are ignored"))
+        << output;
+    EXPECT_EQ(pos.stackTop, MaxGameMoves - 1);
+    // The full game stack still leaves room for a perft; it counts the same position reached
+    // by a short route.
+    std::string shortRoute = "position startpos moves";
+    for (int i = 0; i < MaxGameMoves % 4; ++i) shortRoute += std::string(" ") + shuffle[i];
+    const std::vector<std::string> expected = splitLines(runSession(shortRoute + "\ngo perft 3\n"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(hasLine(output, expected.back())) << expected.back();
+}
+
+TEST(Uci, NewGameAndQuit) {
+    std::string output = runSession("position startpos moves e2e4\nucinewgame\nd\n");
+    EXPECT_EQ(fenLine(output), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    std::istringstream in("isready\nquit\nisready\n");
+    std::ostringstream out;
+    EXPECT_EQ(runUci(in, out), 0);
+    EXPECT_EQ(out.str(), "readyok\n");
+}
+
+TEST(Uci, CommandLineCommandRunsOnce) {
+    std::ostringstream out;
+    EXPECT_EQ(runUciCommand("position startpos moves e2e4 e7e5", out), 0);
+    std::ostringstream perft;
+    EXPECT_EQ(runUciCommand("go perft 1", perft), 0);
+    EXPECT_TRUE(hasLine(perft.str(), "Nodes searched: 29"));  // from the position the first command left
+}
+
+}  // namespace

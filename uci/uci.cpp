@@ -1,0 +1,352 @@
+// The UCI protocol loop. Every command is read as one line and split into words; nothing
+// in a line, however long or strange, is trusted: lines over MaxLineLength bytes are
+// dropped, words echoed back are cut short and made printable, and every position or move
+// is checked by the engine's own FEN reader and move parser before it is used.
+#include "uci/uci.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/board/engine_init.h"
+#include "engine/board/makemove.h"
+#include "engine/board/position.h"
+#include "engine/board/tables.h"
+#include "engine/movegen/movegen.h"
+#include "engine/notation/fen.h"
+#include "engine/notation/notation.h"
+
+void UciOutput::line(std::string_view text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out_ << text << '\n';
+    out_.flush();
+}
+
+namespace {
+
+constexpr size_t MaxLineLength = 1 << 20;  // far beyond any real command (a full game is ~8 KB)
+constexpr size_t MaxEchoLength = 60;       // of an unknown word written back
+
+bool isUciSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads one line (without its newline) into `line`; false at the end of the input when
+// nothing was read. Bytes beyond MaxLineLength are skipped and reported through tooLong.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool readSomething = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return readSomething;
+        }
+        readSomething = true;
+        if (c == '\n') return true;
+        if (line.size() < MaxLineLength) {
+            line.push_back(char(c));
+        } else {
+            tooLong = true;
+        }
+    }
+}
+
+// The words of a line, as views into it.
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isUciSpace(line[i])) ++i;
+        const size_t start = i;
+        while (i < line.size() && !isUciSpace(line[i])) ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// The text from word `first` up to the end of word `last - 1`, as it stands in the line.
+std::string_view wordRange(std::string_view line, const std::vector<std::string_view>& words, size_t first,
+                           size_t last) {
+    if (first >= last || last > words.size()) return {};
+    const size_t start = size_t(words[first].data() - line.data());
+    const size_t end = size_t(words[last - 1].data() + words[last - 1].size() - line.data());
+    return line.substr(start, end - start);
+}
+
+// The rest of the line from word `first` on, without trailing white space.
+std::string_view restOfLine(std::string_view line, const std::vector<std::string_view>& words, size_t first) {
+    return wordRange(line, words, first, words.size());
+}
+
+// A word as it may be written back: printable ASCII only, cut to MaxEchoLength.
+std::string printable(std::string_view word) {
+    std::string text;
+    for (size_t i = 0; i < word.size() && i < MaxEchoLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        text.push_back(c >= 0x20 && c < 0x7F ? char(c) : '?');
+    }
+    if (word.size() > MaxEchoLength) text += "...";
+    return text;
+}
+
+void info(UciOutput& out, std::string_view text) {
+    out.line("info string " + std::string(text));
+}
+
+void handleUci(UciOutput& out) {
+    out.line("id name Tavrin Chess 1.14");
+    out.line("id author Tavrin");
+    printOptions(out);
+    out.line("uciok");
+}
+
+void newGame() {
+    newGameSetup();
+    resetGameState();
+}
+
+// Plays the moves of `position ... moves`; the first text that is no legal move ends the
+// list, keeping the position reached.
+void playMoves(const std::vector<std::string_view>& words, size_t first, UciOutput& out) {
+    for (size_t i = first; i < words.size(); ++i) {
+        if (!canMakeGameMove()) {
+            info(out, "game too long: moves from " + printable(words[i]) + " on are ignored");
+            return;
+        }
+        const std::string text(words[i]);
+        const ScoredMove* entry = text.find('\0') == std::string::npos ? parseMove(text.c_str()) : nullptr;
+        if (entry == nullptr) {
+            info(out, "illegal move: " + printable(words[i]));
+            return;
+        }
+        Move move = entry->move;
+        makeMove(pos.sideToMove, move);
+    }
+}
+
+void handlePosition(const std::vector<std::string_view>& words, UciOutput& out) {
+    stopSearchAndWait();
+    size_t next = 2;
+    if (words.size() >= 2 && words[1] == "startpos") {
+        setPositionFromFen(StartFen);
+    } else if (words.size() >= 2 && words[1] == "fen") {
+        std::string fen;
+        while (next < words.size() && words[next] != "moves") {
+            if (!fen.empty()) fen += ' ';
+            fen += words[next++];
+        }
+        char reason[80];
+        if (fen.find('\0') != std::string::npos) {
+            info(out, "invalid fen: NUL byte in the text");
+            return;
+        }
+        if (!setPositionFromFen(fen.c_str(), reason, sizeof reason)) {
+            info(out, std::string("invalid fen: ") + reason);
+            return;
+        }
+    } else {
+        info(out, "position needs startpos or fen");
+        return;
+    }
+    if (next >= words.size()) return;
+    if (words[next] != "moves") {
+        info(out, "unexpected word after the position: " + printable(words[next]));
+        return;
+    }
+    playMoves(words, next + 1, out);
+}
+
+// Leaf nodes `depth` plies below the position, counted with the engine's own generator
+// and legality filter; the last ply counts the filtered list.
+uint64_t perft(int ply, int depth) {
+    startPly(ply);
+    generateAllMoves(ply);
+    removeIllegalMoves(ply);
+    if (depth == 1) return uint64_t(plyMoves[ply + 1] - plyMoves[ply]);
+    const Side us = pos.sideToMove;
+    uint64_t nodes = 0;
+    for (ScoredMove* entry = plyMoves[ply]; entry < plyMoves[ply + 1]; ++entry) {
+        Move move = entry->move;
+        makeMove(us, move);
+        nodes += perft(ply + 1, depth - 1);
+        unmakeMove(us ^ 1, move);
+    }
+    return nodes;
+}
+
+bool readDepth(std::string_view word, int& depth) {
+    if (word.empty() || word.size() > 2) return false;
+    depth = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        depth = depth * 10 + (c - '0');
+    }
+    return depth >= 1 && depth <= MaxPly;
+}
+
+// go perft N: one line per root move with its count, then the total.
+void handlePerft(const std::vector<std::string_view>& words, UciOutput& out) {
+    int depth = 0;
+    if (words.size() < 3 || !readDepth(words[2], depth)) {
+        info(out, "perft needs a depth from 1 to " + std::to_string(MaxPly));
+        return;
+    }
+    startPly(1);
+    generateAllMoves(1);
+    removeIllegalMoves(1);
+    const Side us = pos.sideToMove;
+    uint64_t total = 0;
+    for (ScoredMove* entry = plyMoves[1]; entry < plyMoves[2]; ++entry) {
+        Move move = entry->move;
+        makeMove(us, move);
+        const uint64_t nodes = depth > 1 ? perft(2, depth - 1) : 1;
+        unmakeMove(us ^ 1, move);
+        char text[8];
+        out.line(std::string(moveToCoordinates(move, text)) + ": " + std::to_string(nodes));
+        total += nodes;
+    }
+    out.line("");
+    out.line("Nodes searched: " + std::to_string(total));
+}
+
+void handleGo(std::string_view line, const std::vector<std::string_view>& words, UciOutput& out) {
+    stopSearchAndWait();
+    if (words.size() >= 2 && words[1] == "perft") {
+        handlePerft(words, out);
+        return;
+    }
+    startGo(restOfLine(line, words, 1), out);
+}
+
+// setoption name NAME value VALUE; both the name and the value may hold spaces.
+void handleSetOption(std::string_view line, const std::vector<std::string_view>& words, UciOutput& out) {
+    if (words.size() < 3 || words[1] != "name") {
+        info(out, "setoption needs: name NAME [value VALUE]");
+        return;
+    }
+    size_t valueWord = 2;
+    while (valueWord < words.size() && words[valueWord] != "value") ++valueWord;
+    const std::string_view name = wordRange(line, words, 2, valueWord);
+    const std::string_view value = restOfLine(line, words, valueWord + 1);
+    if (name.empty()) {
+        info(out, "setoption needs: name NAME [value VALUE]");
+        return;
+    }
+    stopSearchAndWait();
+    if (!setOption(name, value, out)) info(out, "unknown option: " + printable(name));
+}
+
+char pieceLetter(Square s) {
+    const int type = pos.board[s];
+    if (type == NoPiece) return ' ';
+    const char letter = " PNBRQK"[type];
+    return (pos.occupied[Black] & setMask[s]) != 0 ? char(letter + 32) : letter;
+}
+
+// d: the board with rank 8 at the top, then the FEN and the hash key.
+void printBoard(UciOutput& out) {
+    const std::string rule = " +---+---+---+---+---+---+---+---+";
+    out.line(rule);
+    for (int row = 7; row >= 0; --row) {
+        std::string text = " |";
+        for (int column = 0; column < 8; ++column) {
+            text += ' ';
+            text += pieceLetter(makeSquare(row, column));
+            text += " |";
+        }
+        text += ' ';
+        text += char('1' + row);
+        out.line(text);
+        out.line(rule);
+    }
+    out.line("   a   b   c   d   e   f   g   h");
+    out.line("");
+    char fen[FenBufferSize];
+    positionToFen(fen);
+    out.line(std::string("Fen: ") + fen);
+    char key[32];
+    std::snprintf(key, sizeof key, "Key: %016" PRIX64, hashKey);
+    out.line(key);
+}
+
+// Carries out one command line; false for quit.
+bool handleLine(std::string_view line, UciOutput& out) {
+    const std::vector<std::string_view> words = splitWords(line);
+    if (words.empty()) return true;
+    const std::string_view command = words[0];
+    if (command == "quit") return false;
+    if (command == "uci") {
+        handleUci(out);
+    } else if (command == "isready") {
+        out.line("readyok");
+    } else if (command == "ucinewgame") {
+        stopSearchAndWait();
+        newGame();
+    } else if (command == "position") {
+        handlePosition(words, out);
+    } else if (command == "go") {
+        handleGo(line, words, out);
+    } else if (command == "stop") {
+        stopSearchAndWait();
+    } else if (command == "setoption") {
+        handleSetOption(line, words, out);
+    } else if (command == "eval") {
+        stopSearchAndWait();
+        printEvaluation(out);
+    } else if (command == "bench") {
+        stopSearchAndWait();
+        runBench(restOfLine(line, words, 1), out);
+    } else if (command == "d") {
+        stopSearchAndWait();
+        printBoard(out);
+    } else {
+        info(out, "unknown command: " + printable(command));
+    }
+    return true;
+}
+
+// The loop behind both entry points; at the end of the input a search is stopped or, for
+// a command given on the command line, waited for.
+int runLines(std::istream& in, std::ostream& stream, bool waitAtEnd) {
+    UciOutput out(stream);
+    if (!initEngine()) {
+        info(out, "the search tables cannot be allocated");
+        return 1;
+    }
+    std::string line;
+    bool tooLong = false;
+    while (readLine(in, line, tooLong)) {
+        if (tooLong) {
+            info(out, "line too long, ignored");
+            continue;
+        }
+        if (!handleLine(line, out)) {
+            stopSearchAndWait();
+            return 0;
+        }
+    }
+    if (waitAtEnd) {
+        waitForSearch();
+    } else {
+        stopSearchAndWait();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runUci(std::istream& in, std::ostream& out) {
+    return runLines(in, out, false);
+}
+
+int runUciCommand(std::string_view command, std::ostream& out) {
+    std::istringstream in{std::string(command)};
+    return runLines(in, out, true);
+}
