@@ -24,6 +24,22 @@ inline Square leastValuableAttacker(Bitboard attackers, Side side, PieceType& ty
     return NoSquare;
 }
 
+// The pieces of both sides that attack s: the same squares as attackersOf for each side,
+// with the slider lookups done once.
+inline Bitboard attackersOfBothSides(Square s) {
+    const Bitboard(&w)[7] = pos.pieces[White];
+    const Bitboard(&b)[7] = pos.pieces[Black];
+    Bitboard attackers = (stepAttacks[pawnAttackKind[Black]][s] & w[Pawn]) |
+                         (stepAttacks[pawnAttackKind[White]][s] & b[Pawn]) |
+                         (stepAttacks[Knight][s] & (w[Knight] | b[Knight])) |
+                         (stepAttacks[King][s] & (w[King] | b[King]));
+    Bitboard diagonal = w[Bishop] | w[Queen] | b[Bishop] | b[Queen];
+    if (stepAttacks[Bishop][s] & diagonal) attackers |= bishopAttacks(s) & diagonal;
+    Bitboard straight = w[Rook] | w[Queen] | b[Rook] | b[Queen];
+    if (stepAttacks[Rook][s] & straight) attackers |= rookAttacks(s) & straight;
+    return attackers;
+}
+
 }  // namespace
 
 void addXrayAttacker(Square target, Square through, Side side, Bitboard& sideSet, Bitboard& otherSet) {
@@ -49,8 +65,9 @@ int32_t staticExchange(Move m) {
     Side o = s ^ 1;
 
     // Step 1: both sides' attackers of the target; the moving piece has left its square.
-    Bitboard ours = attackersOf(to, s) & clearMask[from];
-    Bitboard theirs = attackersOf(to, o);
+    Bitboard attackers = attackersOfBothSides(to);
+    Bitboard ours = attackers & pos.occupied[s] & clearMask[from];
+    Bitboard theirs = attackers & pos.occupied[o];
     if (xrayBehind[pos.board[from]]) addXrayAttacker(to, from, s, ours, theirs);
 
     // Step 2: the first capture, and the value then standing on the target.
@@ -64,6 +81,7 @@ int32_t staticExchange(Move m) {
         gain[0] = isEnPassant(m) ? 100 : pieceValue[pos.board[to]];
         onTarget = pieceValue[pos.board[from]];
     }
+    if (!theirs) return gain[0];  // nothing can recapture
     int n = 1;
 
     // Step 3: alternate recaptures, each side with its least valuable attacker. The gains are

@@ -171,8 +171,14 @@ int isPseudoLegal(Move m) {
 void selectBest(ScoredMove* entry, int ply) {
     ScoredMove* end = plyMoves[ply + 1];
     ScoredMove* best = entry;
-    for (ScoredMove* e = entry + 1; e < end; ++e)
-        if (e->score > best->score) best = e;
+    int32_t bestScore = entry->score;
+    // Written without branches: the comparisons are as good as random.
+    for (ScoredMove* e = entry + 1; e < end; ++e) {
+        int32_t score = e->score;
+        bool better = score > bestScore;
+        bestScore = better ? score : bestScore;
+        best = better ? e : best;
+    }
     if (best != entry) std::swap(*best, *entry);
 }
 

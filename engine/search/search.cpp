@@ -19,6 +19,9 @@ int queenThreat(Side side) {
     if (!queens) return 0;
     Square q = firstOne(queens);
     Square k = pos.kingSquare[side];
+    // The queen's lines on an empty board hold all it can attack: usually none of it is
+    // next to the king.
+    if (!(stepAttacks[King][k] & stepAttacks[Queen][q])) return 0;
     Bitboard entries = stepAttacks[King][k] & (bishopAttacks(q) | rookAttacks(q));
     while (entries) {
         Square t = firstOne(entries);
@@ -86,6 +89,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     ++searchNodes;
     Side us = pos.sideToMove;
     Side them = us ^ 1;
+    prefetchHash(us);
 
     // Step 1: drawn by rule, or repeated once since the last irreversible move.
     if (isDrawByRule() || repetitionCount() != 0) return 0;

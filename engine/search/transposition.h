@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/board/position.h"
 #include "engine/board/search_tables.h"
 
 // Probe answers besides the stored bound (1 exact, 2 lower, 3 upper, 5 quiescence entry).
@@ -20,5 +21,11 @@ constexpr int HashQuiescence = 5;
 void storeHash(Side side, int depth, int ply, int32_t alpha, int32_t beta, int32_t score, Move move);
 // Returns one of the answers above and, unless HashMiss, the entry's move and score.
 int probeHash(Side side, int depth, int ply, int32_t& scoreOut, Move& moveOut);
+// Asks the processor to fetch the current position's bucket, which the node probes or
+// stores into a little later.
+inline void prefetchHash(Side side) {
+    if (hashTable[side])
+        __builtin_prefetch(&hashTable[side][(uint32_t(hashKey) & uint32_t(hashTableMask)) & ~1u]);
+}
 // The move stored for the current position, 0 when there is none.
 Move hashMoveOf(Side side);
