@@ -288,7 +288,8 @@ void commitPosition(const StagedPosition& staged) {
     pos.sideToMove = int16_t(staged.sideToMove);
     pos.castleRights = uint16_t(staged.castleRights);
     pos.epSquare = int16_t(staged.epSquare);
-    gamePhase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    const int phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    gamePhase = phase < 0 ? 0 : phase;  // promotions can raise the material past the scale
     computeKeys();
     resetGameState();  // a set-up is a new game: empty stack, cleared hash tables
 

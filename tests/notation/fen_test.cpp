@@ -2,6 +2,7 @@
 // refusal with its reason (the previous position left untouched).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -117,7 +118,7 @@ TEST_F(FenTest, SetUpKeepsEveryInvariantAsAfterANewGame) {
         EXPECT_TRUE(searchFlagSet(UseHashTable | UseNullMove));
         EXPECT_EQ(hashTable[0][0].keyLow, 0u) << "a set-up starts a new game with empty hash tables";
         EXPECT_EQ(pawnHashTable[1][3].score, 0);
-        EXPECT_EQ(gamePhase, 8 - (pos.material[White] + pos.material[Black]) / 1150);
+        EXPECT_EQ(gamePhase, std::max(0, 8 - (pos.material[White] + pos.material[Black]) / 1150));
         EXPECT_EQ(plyMoves[1], moveStore);
         for (Square s = 0; s < 64; ++s) {
             const int expected = pos.board[s] != NoPiece && pos.board[s] != initialBoard[s] ? 1 : 0;

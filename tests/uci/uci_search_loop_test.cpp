@@ -24,14 +24,17 @@ TEST(UciSearchLoop, AnswersIsreadyAndStopsOnRequest) {
 }
 
 TEST(UciSearchLoop, CommandsThatNeedThePositionStopTheSearchFirst) {
-    const char* const commands[] = {"position startpos moves e2e4", "ucinewgame", "d", "go perft 2", "eval",
-                                    "go infinite", "setoption name Hash value 1"};
+    const char* const commands[] = {
+        "position startpos moves e2e4", "ucinewgame", "d", "go perft 2", "eval", "go infinite",
+        "setoption name Hash value 1"};
     for (const char* command : commands) {
-        const std::string output = runSession(std::string("position startpos\ngo infinite\n") + command + "\nstop\n");
+        const std::string output =
+            runSession(std::string("position startpos\ngo infinite\n") + command + "\nstop\n");
         const int expected = std::string(command) == "go infinite" ? 2 : 1;
         EXPECT_EQ(bestmoveLines(output), expected) << command << "\n" << output;
         const size_t bestmove = output.find("bestmove ");
-        const size_t reply = output.find("Fen: ") != std::string::npos ? output.find("Fen: ") : output.find("Nodes");
+        const size_t reply =
+            output.find("Fen: ") != std::string::npos ? output.find("Fen: ") : output.find("Nodes");
         if (reply != std::string::npos) {
             EXPECT_LT(bestmove, reply) << command;
         }
