@@ -4,10 +4,14 @@
 namespace {
 
 struct PerftCase {
+    const char* name;
     const char* fen;
     int depth;
     uint64_t nodes;
 };
+void PrintTo(const PerftCase& c, std::ostream* out) {
+    *out << c.fen << " depth " << c.depth;
+}
 
 class DeepPerftTest : public EngineTest, public ::testing::WithParamInterface<PerftCase> {};
 
@@ -17,10 +21,15 @@ TEST_P(DeepPerftTest, MatchesThePublishedCount) {
     EXPECT_EQ(perft(c.depth), c.nodes) << c.fen << " depth " << c.depth;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PublicTables, DeepPerftTest,
-    ::testing::Values(PerftCase{StartFen, 5, 4865609}, PerftCase{KiwipeteFen, 4, 4085603},
-                      PerftCase{EndgameFen, 5, 674624}, PerftCase{PromotionsFen, 4, 422333},
-                      PerftCase{MidgameFen, 4, 2103487}, PerftCase{SymmetricFen, 4, 3894594}));
+INSTANTIATE_TEST_SUITE_P(PublicTables, DeepPerftTest,
+                         ::testing::Values(PerftCase{"StartDepth5", StartFen, 5, 4865609},
+                                           PerftCase{"KiwipeteDepth4", KiwipeteFen, 4, 4085603},
+                                           PerftCase{"EndgameDepth5", EndgameFen, 5, 674624},
+                                           PerftCase{"PromotionsDepth4", PromotionsFen, 4, 422333},
+                                           PerftCase{"MidgameDepth4", MidgameFen, 4, 2103487},
+                                           PerftCase{"SymmetricDepth4", SymmetricFen, 4, 3894594}),
+                         [](const ::testing::TestParamInfo<PerftCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

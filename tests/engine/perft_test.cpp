@@ -5,10 +5,14 @@
 namespace {
 
 struct PerftCase {
+    const char* name;
     const char* fen;
     int depth;
     uint64_t nodes;
 };
+void PrintTo(const PerftCase& c, std::ostream* out) {
+    *out << c.fen << " depth " << c.depth;
+}
 
 class PerftTest : public EngineTest, public ::testing::WithParamInterface<PerftCase> {};
 
@@ -21,11 +25,19 @@ TEST_P(PerftTest, MatchesThePublishedCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PublicTables, PerftTest,
-                         ::testing::Values(PerftCase{StartFen, 1, 20}, PerftCase{StartFen, 2, 400},
-                                           PerftCase{StartFen, 3, 8902}, PerftCase{StartFen, 4, 197281},
-                                           PerftCase{KiwipeteFen, 1, 48}, PerftCase{KiwipeteFen, 2, 2039},
-                                           PerftCase{KiwipeteFen, 3, 97862}, PerftCase{EndgameFen, 4, 43238},
-                                           PerftCase{PromotionsFen, 3, 9467}, PerftCase{MidgameFen, 3, 62379},
-                                           PerftCase{SymmetricFen, 3, 89890}));
+                         ::testing::Values(PerftCase{"StartDepth1", StartFen, 1, 20},
+                                           PerftCase{"StartDepth2", StartFen, 2, 400},
+                                           PerftCase{"StartDepth3", StartFen, 3, 8902},
+                                           PerftCase{"StartDepth4", StartFen, 4, 197281},
+                                           PerftCase{"KiwipeteDepth1", KiwipeteFen, 1, 48},
+                                           PerftCase{"KiwipeteDepth2", KiwipeteFen, 2, 2039},
+                                           PerftCase{"KiwipeteDepth3", KiwipeteFen, 3, 97862},
+                                           PerftCase{"EndgameDepth4", EndgameFen, 4, 43238},
+                                           PerftCase{"PromotionsDepth3", PromotionsFen, 3, 9467},
+                                           PerftCase{"MidgameDepth3", MidgameFen, 3, 62379},
+                                           PerftCase{"SymmetricDepth3", SymmetricFen, 3, 89890}),
+                         [](const ::testing::TestParamInfo<PerftCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
