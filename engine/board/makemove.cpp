@@ -1,5 +1,7 @@
 // Make and unmake: the position is changed square by square, every redundant copy kept in
-// step, and what cannot be recomputed on the way back is pushed on the game stack.
+// step, and what cannot be recomputed on the way back is pushed on the game stack. The two
+// side sets are updated with the squares they gain and lose, so only occupiedAll is
+// recombined at the end (the same sets updateOccupancy would compute, for fewer operations).
 #include "engine/board/makemove.h"
 
 #include <cassert>
@@ -90,6 +92,7 @@ void makeMove(Side a, Move& m) {
 
     // 1. The moving piece.
     pos.pieces[a][t] ^= setMask[from] | setMask[to];
+    pos.occupied[a] ^= setMask[from] | setMask[to];
     leaveAndEnterRotated(from, to);
     pos.board[from] = NoPiece;
     pos.board[to] = t;
@@ -117,6 +120,7 @@ void makeMove(Side a, Move& m) {
     // 6. Capture: the target stays occupied, so the rotated sets stay as they are.
     if (c != NoPiece) {
         pos.pieces[o][c] ^= setMask[to];
+        pos.occupied[o] ^= setMask[to];
         m |= Move(c) << 15;
         hashKey ^= pieceKeys[o][c][to];
         if (c == Pawn) pawnKey ^= pieceKeys[o][Pawn][to];
@@ -139,6 +143,7 @@ void makeMove(Side a, Move& m) {
     if (m & EnPassantFlag) {
         const Square x = a == White ? pos.epSquare - 8 : pos.epSquare + 8;
         pos.pieces[o][Pawn] &= clearMask[x];
+        pos.occupied[o] &= clearMask[x];
         toggleRotated(x);
         pos.board[x] = NoPiece;
         hashKey ^= pieceKeys[o][Pawn][x];
@@ -154,6 +159,7 @@ void makeMove(Side a, Move& m) {
         Square rf, rt;
         castlingRookSquares(to, rf, rt);
         pos.pieces[a][Rook] ^= setMask[rf] | setMask[rt];
+        pos.occupied[a] ^= setMask[rf] | setMask[rt];
         moveRotated(rf, rt);
         pos.board[rf] = NoPiece;
         pos.board[rt] = Rook;
@@ -174,10 +180,10 @@ void makeMove(Side a, Move& m) {
         pos.epSquare = NoSquare;
     }
 
-    // 13 to 15.
+    // 13 to 15. Side to move, occupancy, and the finished word into the record.
     pos.sideToMove = int16_t(o);
     hashKey ^= sideKey;
-    updateOccupancy();
+    pos.occupiedAll = pos.occupied[White] | pos.occupied[Black];
     r.move = m;
 
     assert(!positionChecks || positionIsOk());
@@ -191,6 +197,7 @@ void unmakeMove(Side a, Move m) {
 
     // 1 to 3. The moved piece goes back.
     pos.pieces[f][d] ^= setMask[to] | setMask[from];
+    pos.occupied[f] ^= setMask[to] | setMask[from];
     moveRotated(to, from);
     pos.board[from] = d;
     pos.board[to] = NoPiece;
@@ -201,6 +208,7 @@ void unmakeMove(Side a, Move m) {
     // 4. The captured piece comes back.
     if (const PieceType c = moveCaptured(m)) {
         pos.pieces[a][c] |= setMask[to];
+        pos.occupied[a] |= setMask[to];
         toggleRotated(to);
         pos.board[to] = c;
         pos.material[a] = int16_t(pos.material[a] + pieceValue[c]);
@@ -220,6 +228,7 @@ void unmakeMove(Side a, Move m) {
     if (m & EnPassantFlag) {
         const Square x = a == Black ? r.epSquare - 8 : r.epSquare + 8;
         pos.pieces[a][Pawn] |= setMask[x];
+        pos.occupied[a] |= setMask[x];
         toggleRotated(x);
         pos.board[x] = Pawn;
         pos.material[a] = int16_t(pos.material[a] + 100);
@@ -230,6 +239,7 @@ void unmakeMove(Side a, Move m) {
         Square rf, rt;
         castlingRookSquares(to, rf, rt);
         pos.pieces[f][Rook] ^= setMask[rt] | setMask[rf];
+        pos.occupied[f] ^= setMask[rt] | setMask[rf];
         moveRotated(rt, rf);
         pos.board[rt] = NoPiece;
         pos.board[rf] = Rook;
@@ -239,7 +249,7 @@ void unmakeMove(Side a, Move m) {
     }
 
     // 8 and 9. Occupancy, and the state the record kept.
-    updateOccupancy();
+    pos.occupiedAll = pos.occupied[White] | pos.occupied[Black];
     pos.sideToMove = int16_t(f);
     pos.epSquare = r.epSquare;
     pos.castleRights = r.castleRights;
