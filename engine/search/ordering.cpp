@@ -72,7 +72,8 @@ inline Move identity(Move m) {
 // A killer is a quiet move; where the same word would capture here, the capture stages
 // produce it, so it is not offered a second time.
 inline bool killerPlayableHere(Move killer) {
-    return !isEnPassant(killer) && pos.board[moveTo(killer)] == NoPiece && isPseudoLegal(killer);
+    return !isEnPassant(killer) && !movePromotion(killer) && pos.board[moveTo(killer)] == NoPiece &&
+           isPseudoLegal(killer);
 }
 
 bool tryKiller(Move killer, int ply, ScoredMove*& out) {
