@@ -7,6 +7,13 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+
+# The notation tests compare against an independent notation library from the npm registry;
+# without it that one check is skipped.
+if command -v npm >/dev/null; then
+    (cd tests/notation && npm ci --no-audit --no-fund --loglevel=error) ||
+        echo "warning: npm ci failed; the notation reproducibility check will be skipped" >&2
+fi
 build() {  # build DIR TYPE SANITIZERS
     cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" -DTAVRIN_SANITIZE="$3" >/dev/null
     cmake --build "$1" -j "$jobs"
