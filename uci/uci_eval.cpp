@@ -54,8 +54,10 @@ void printEvaluation(UciOutput& out) {
     const int32_t total = evaluateWithTrace(-32767, 32767, trace);
     const Side us = trace.us;
     char text[96];
-    std::snprintf(text, sizeof text, "Evaluation for %s to move: %s", us == White ? "White" : "Black",
-                  pathText(trace.path));
+    const char* mover = us == White ? "White" : "Black";
+    const char* other = us == White ? "Black" : "White";
+    std::snprintf(text, sizeof text, "Evaluation for %s to move: %s (Net is %s minus %s)", mover,
+                  pathText(trace.path), mover, other);
     out.line(text);
 
     const bool specialist = trace.path == EvalPath::KingPawnKing || trace.path == EvalPath::LoneKing;

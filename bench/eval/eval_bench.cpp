@@ -12,6 +12,13 @@
 
 namespace {
 
+// Margins at their start values and one root side for every position, so each position takes
+// the same path in the benchmark as when its window was chosen.
+void startRoot() {
+    startEvaluationRoot();
+    rootSide = White;
+}
+
 struct BenchPosition {
     EvalSnapshot snapshot;
     int32_t alpha;
@@ -24,7 +31,7 @@ std::vector<BenchPosition> positionsFor(EvalPath path) {
     std::vector<BenchPosition> out;
     for (const EvalSnapshot& s : randomPositions(4242, 24, 160)) {
         restoreEvalSnapshot(s);
-        startEvaluationRoot();
+        startRoot();
         EvalTrace trace;
         evaluateWithTrace(-32767, 32767, trace);
         if (trace.path != EvalPath::Full) continue;
@@ -45,7 +52,7 @@ std::vector<BenchPosition> positionsFor(EvalPath path) {
                 alpha = beta - 1;
             }
         }
-        startEvaluationRoot();
+        startRoot();
         evaluateWithTrace(alpha, beta, trace);
         if (trace.path != path) continue;
         out.push_back({s, alpha, beta});
@@ -54,7 +61,7 @@ std::vector<BenchPosition> positionsFor(EvalPath path) {
 }
 
 void runOver(benchmark::State& state, const std::vector<BenchPosition>& positions, bool evaluateIt) {
-    startEvaluationRoot();
+    startRoot();
     int32_t sink = 0;
     size_t i = 0;
     for (auto _ : state) {
@@ -64,7 +71,7 @@ void runOver(benchmark::State& state, const std::vector<BenchPosition>& position
         benchmark::DoNotOptimize(sink);
         if (++i == positions.size()) {
             i = 0;
-            if (evaluateIt) startEvaluationRoot();  // margins stay at their start values
+            if (evaluateIt) startRoot();  // margins stay at their start values
         }
     }
     state.counters["positions"] = double(positions.size());
@@ -99,7 +106,7 @@ void BM_EvaluateMaterialExit(benchmark::State& state) {
 // The full path with the pawn hash emptied before every call: the worst case.
 void BM_EvaluateFullPawnHashMiss(benchmark::State& state) {
     const std::vector<BenchPosition>& positions = fullPositions();
-    startEvaluationRoot();
+    startRoot();
     int32_t sink = 0;
     size_t i = 0;
     uint64_t calls = 0;

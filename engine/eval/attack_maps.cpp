@@ -2,8 +2,8 @@
 // each side, and the men pinned against a king or a valuable or undefended piece.
 #include "engine/board/attacks.h"
 #include "engine/eval/eval.h"
+#include "engine/eval/eval_support.h"
 #include "engine/eval/eval_terms.h"
-#include "engine/eval/squares.h"
 
 Bitboard attackMaps[2][7];
 Bitboard pinnedPieces;
@@ -66,7 +66,7 @@ int32_t countThreats(Side side) {
     const Bitboard threatened = (pieceSet[side] & a[AllAttacks] & ~attackMaps[side][AllAttacks]) |
                                 (p[Queen] & (minorOrPawn | a[Rook])) | (p[Rook] & minorOrPawn) |
                                 ((p[Knight] | p[Bishop]) & a[Pawn]);
-    return popCount(threatened) + ((p[King] & a[AllAttacks]) ? 1 : 0);
+    return countSquares(threatened) + ((p[King] & a[AllAttacks]) ? 1 : 0);
 }
 
 void computePinnedPieces() {

@@ -2,8 +2,8 @@
 // two cheap stage-one terms (trapped bishops, heavy pieces on the seventh rank).
 #include "engine/board/attacks.h"
 #include "engine/eval/eval.h"
+#include "engine/eval/eval_support.h"
 #include "engine/eval/eval_terms.h"
-#include "engine/eval/squares.h"
 #include "engine/movegen/move.h"
 #include "engine/search/exchange.h"
 
@@ -52,18 +52,46 @@ inline bool fianchettoed(Side side, Square s) {
 inline int32_t rookAndPassers(Bitboard passers, Bitboard advanced, Bitboard towardPromotion,
                               Bitboard awayFromPromotion) {
     if (!(passers & advanced)) return 0;
-    if (popCount(passers & towardPromotion) == 1) return 6;
+    if (countSquares(passers & towardPromotion) == 1) return 6;
     if (passers & awayFromPromotion) return -10;
     return 0;
 }
 
 }  // namespace
 
+Bitboard xrayAttacks(Square square, Side side) {
+    const Bitboard* p = pos.pieces[side];
+    switch (pos.board[square]) {
+        case Pawn:
+            return stepAttacks[pawnAttackKind[side]][square];
+        case Knight:
+        case King:
+            return stepAttacks[pos.board[square]][square];
+        case Bishop:
+            return diagonalXray(square, p[Bishop] | p[Queen]);
+        case Rook:
+            return straightXray(square, p[Rook] | p[Queen]);
+        case Queen:
+            return diagonalXray(square, p[Bishop] | p[Queen]) | straightXray(square, p[Rook] | p[Queen]);
+        default:
+            return 0;
+    }
+}
+
+namespace {
+
+// Activity of a piece of `side` with the x-ray attack set `attacks`: four points a square, four
+// more in the centre, one for every square near either king.
+inline int32_t mobilityOf(Bitboard attacks, Side side) {
+    return 4 * countSquares(attacks) + 4 * countSquares(attacks & centre16) +
+           countSquares(attacks & kingZone[pos.kingSquare[side ^ 1]][2]) +
+           countSquares(attacks & kingZone[pos.kingSquare[side]][2]);
+}
+
+}  // namespace
+
 int32_t pieceMobility(Square square, Side side) {
-    const Bitboard a = pieceAttacks(square, side);
-    return 4 * popCount(a) + 4 * popCount(a & centre16) +
-           popCount(a & kingZone[pos.kingSquare[side ^ 1]][2]) +
-           popCount(a & kingZone[pos.kingSquare[side]][2]);
+    return mobilityOf(xrayAttacks(square, side), side);
 }
 
 int32_t evaluateKnights(Side side) {
@@ -71,10 +99,10 @@ int32_t evaluateKnights(Side side) {
     if (!knights) return 0;
     requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    int32_t score = -30 * popCount(knights & pinnedPieces);
+    int32_t score = -30 * countSquares(knights & pinnedPieces);
     for (Bitboard b = knights; b;) {
         const Square s = popFirst(b);
-        int32_t v = pieceMobility(s, side);
+        int32_t v = mobilityOf(stepAttacks[Knight][s], side);
         if (edgeSquares & setMask[s]) v -= 13;
         if (safeOutpost(side, s)) {
             v += 10;
@@ -91,10 +119,11 @@ int32_t evaluateBishops(Side side) {
     if (!bishops) return 0;
     requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    int32_t score = -30 * popCount(bishops & pinnedPieces);
+    const Bitboard lookThrough = bishops | pos.pieces[side][Queen];
+    int32_t score = -30 * countSquares(bishops & pinnedPieces);
     for (Bitboard b = bishops; b;) {
         const Square s = popFirst(b);
-        int32_t v = pieceMobility(s, side);
+        int32_t v = mobilityOf(diagonalXray(s, lookThrough), side);
         if (safeOutpost(side, s)) {
             v += 8;
             if (defendedByPawn(side, s)) v += 8;
@@ -117,12 +146,13 @@ int32_t evaluateRooks(Side side) {
     const Bitboard enemyWeak = weakPawns[opp];
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     const bool onSeventhMatters = seventhRankMatters(side);
-    int32_t score = -50 * popCount(rooks & pinnedPieces);
+    const Bitboard lookThrough = rooks | pos.pieces[side][Queen];
+    int32_t score = -50 * countSquares(rooks & pinnedPieces);
     for (Bitboard b = rooks; b;) {
         const Square s = popFirst(b);
         const int file = columnOf(s);
         const Bitboard onFile = fileMask[file];
-        int32_t v = pieceMobility(s, side);
+        int32_t v = mobilityOf(straightXray(s, lookThrough), side);
         if (gamePhase <= 6 && !(ownPawns & onFile)) {
             if (file == 5 && enemyKingFile >= 4) v += 40;
             v += 5;
@@ -145,10 +175,12 @@ int32_t evaluateQueens(Side side) {
     requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     const Square enemyKing = pos.kingSquare[side ^ 1];
-    int32_t score = -90 * popCount(queens & pinnedPieces);
+    const Bitboard diagonal = queens | pos.pieces[side][Bishop];
+    const Bitboard straight = queens | pos.pieces[side][Rook];
+    int32_t score = -90 * countSquares(queens & pinnedPieces);
     for (Bitboard b = queens; b;) {
         const Square s = popFirst(b);
-        int32_t v = pieceMobility(s, side);
+        int32_t v = mobilityOf(diagonalXray(s, diagonal) | straightXray(s, straight), side);
         if (kingDistance[enemyKing][s] < 3) v += 12;
         if (queenAttacks(s) & enemyWeak) v += 2;
         score += v;
@@ -175,6 +207,6 @@ int32_t evaluateTrappedBishops(Side side) {
 
 int32_t evaluateSeventhRank(Side side) {
     const Bitboard heavy = pos.pieces[side][Rook] | pos.pieces[side][Queen];
-    const int count = popCount(heavy & rankMask[seventhRow(side)]);
+    const int count = countSquares(heavy & rankMask[seventhRow(side)]);
     return count >= 2 && seventhRankMatters(side) ? 30 : 0;
 }

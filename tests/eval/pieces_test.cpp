@@ -1,5 +1,6 @@
 // Piece activity: the mobility measure, and each piece rule as what the term adds beyond the
 // mobility of its pieces.
+#include "engine/board/attacks.h"
 #include "engine/board/position.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_terms.h"
@@ -29,6 +30,20 @@ void checkRules(int32_t (*term)(Side), PieceType type, const RuleCase* first, co
 }
 
 }  // namespace
+
+TEST_F(PieceActivity, XrayAttacksAreTheAttackSetsOfTheEngine) {
+    int pieces = 0;
+    forEachRandomPosition(8, 12, 150, [&] {
+        for (Side side = White; side <= Black; ++side) {
+            for (Bitboard b = pos.occupied[side]; b; b &= b - 1) {
+                const Square s = lastOne(b);
+                ASSERT_EQ(xrayAttacks(s, side), pieceAttacks(s, side)) << "square " << s;
+                ++pieces;
+            }
+        }
+    });
+    EXPECT_GT(pieces, 20000);
+}
 
 TEST_F(PieceActivity, MobilityCountsAttacksCentreAndBothKingZones) {
     struct Case {

@@ -1,0 +1,83 @@
+// Small helpers shared by the evaluation's files: names for the fixed squares its rules
+// mention, side-relative ranks, set walking and counting, and the x-ray attack sets.
+#pragma once
+
+#include "engine/board/bits.h"
+#include "engine/board/position.h"
+#include "engine/board/tables.h"
+
+namespace sq {
+// clang-format off
+enum : Square {
+    A1, B1, C1, D1, E1, F1, G1, H1,
+    A2, B2, C2, D2, E2, F2, G2, H2,
+    A3, B3, C3, D3, E3, F3, G3, H3,
+    A4, B4, C4, D4, E4, F4, G4, H4,
+    A5, B5, C5, D5, E5, F5, G5, H5,
+    A6, B6, C6, D6, E6, F6, G6, H6,
+    A7, B7, C7, D7, E7, F7, G7, H7,
+    A8, B8, C8, D8, E8, F8, G8, H8,
+};
+// clang-format on
+}  // namespace sq
+
+// A square's rank counted from the side's own first rank, and the step of the side's pawns.
+constexpr int relativeRow(Side side, Square s) {
+    return side == White ? rowOf(s) : 7 - rowOf(s);
+}
+constexpr int forwardStep(Side side) {
+    return side == White ? 8 : -8;
+}
+
+// Takes the lowest-numbered square out of b (not empty) and returns it, so sets are walked
+// lowest square first.
+inline Square popFirst(Bitboard& b) {
+    const Square s = firstOne(b);
+    b ^= Bitboard(1) << (63 - s);
+    return s;
+}
+
+// The number of squares in b. The same count as popCount; without a population-count
+// instruction in the build the compiler would call a library routine for every count, and
+// the evaluation counts several sets per piece, so it adds bits in parallel instead.
+inline int countSquares(Bitboard b) {
+#ifdef __POPCNT__
+    return __builtin_popcountll(b);
+#else
+    b = b - ((b >> 1) & 0x5555555555555555ull);
+    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((b * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+// The bit of square s in a rotated layout whose index map is `layout`.
+inline Bitboard layoutBit(const int32_t* layout, Square s) {
+    return Bitboard(1) << (63 - layout[s]);
+}
+
+// Diagonal attacks from s through the pieces of `transparent`: the rotated occupancies lose
+// those pieces, and the lookup then runs on to the first other man (included).
+inline Bitboard diagonalXray(Square s, Bitboard transparent) {
+    Bitboard a1h8 = pos.occupiedA1H8;
+    Bitboard a8h1 = pos.occupiedA8H1;
+    for (Bitboard b = transparent & stepAttacks[Bishop][s]; b;) {
+        const Square p = popFirst(b);
+        a1h8 &= ~layoutBit(rotateA1H8, p);
+        a8h1 &= ~layoutBit(rotateA8H1, p);
+    }
+    return diagA1H8Attacks[s][(a1h8 >> diagA1H8Shift[s]) & diagA1H8Mask[s]] |
+           diagA8H1Attacks[s][(a8h1 >> diagA8H1Shift[s]) & diagA8H1Mask[s]];
+}
+
+// Rank and file attacks from s through the pieces of `transparent`.
+inline Bitboard straightXray(Square s, Bitboard transparent) {
+    Bitboard ranks = pos.occupiedAll;
+    Bitboard files = pos.occupied90;
+    for (Bitboard b = transparent & stepAttacks[Rook][s]; b;) {
+        const Square p = popFirst(b);
+        ranks &= ~setMask[p];
+        files &= ~layoutBit(rotate90, p);
+    }
+    return rankAttacks[s][(ranks >> rankShift[s]) & 255] | fileAttacks[s][(files >> fileShift[s]) & 255];
+}
