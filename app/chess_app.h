@@ -102,3 +102,6 @@ class ChessApp {
 extern ChessApp chessApp;
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Registers the window class and creates the main window; false when another copy runs (it is
+// brought to the front) or the window cannot be made.
+bool initInstance(HINSTANCE instance, int showCommand);

@@ -84,6 +84,16 @@ LRESULT onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void explainMissingDisplay() {
+    std::fprintf(stderr,
+                 "Tavrin Chess needs a graphical display (an X11 or Wayland session) for its window, and "
+                 "none was found.\n"
+                 "Start it from a desktop session, or play the engine without a window through its UCI "
+                 "front-end, tavrin-uci (build/bin/tavrin-uci), in any chess program that speaks UCI.\n");
+}
+
+}  // namespace
+
 bool initInstance(HINSTANCE instance, int showCommand) {
     WCHAR className[NameUnits] = {};
     WCHAR title[NameUnits] = {};
@@ -113,16 +123,6 @@ bool initInstance(HINSTANCE instance, int showCommand) {
     UpdateWindow(window);
     return true;
 }
-
-void explainMissingDisplay() {
-    std::fprintf(stderr,
-                 "Tavrin Chess needs a graphical display (an X11 or Wayland session) for its window, and "
-                 "none was found.\n"
-                 "Start it from a desktop session, or play the engine without a window through its UCI "
-                 "front-end, tavrin-uci (build/bin/tavrin-uci), in any chess program that speaks UCI.\n");
-}
-
-}  // namespace
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -40,7 +40,8 @@ void deriveFromPlacement() {
     pos.gameStack[0].hashKey = hashKey;
     for (Square s = 0; s < 64; ++s)
         pos.moveCount[s] = pos.board[s] != NoPiece && pos.board[s] != initialBoard[s] ? 1 : 0;
-    gamePhase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    gamePhase = phase < 0 ? 0 : phase;  // promoted men can raise the material past the scale
 }
 
 }  // namespace
