@@ -37,7 +37,7 @@ inline bool seventhRankMatters(Side side) {
            (pos.pieces[side ^ 1][Pawn] & rankMask[seventhRow(side)]);
 }
 
-// Bonus for a bishop on its fianchetto square beside its own castled king.
+// A bishop on the fianchetto square in front of its own king on the wing (king on its first rank).
 inline bool fianchettoed(Side side, Square s) {
     const int kingFile = columnOf(pos.kingSquare[side]);
     if (relativeRow(side, pos.kingSquare[side]) != 0) return false;
