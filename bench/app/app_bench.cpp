@@ -1,0 +1,130 @@
+// The game on the headless back end:
+// - FullRepaint: one paint of the whole window (board, history column, clock line and status
+//   line), as after every key release and every clock tick. It should stay under 1 ms.
+// - WholeGame: a session that plays a whole game through the keys against the computer (both
+//   sides by the engine's own choice at a shallow depth), reporting the peak resident memory of
+//   the process, which should stay under 32 MB.
+#include <benchmark/benchmark.h>
+#include <handheld_test.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/chess_app.h"
+#include "app/dialogs.h"
+#include "app/scramble.h"
+#include "engine/board/makemove.h"
+#include "engine/movegen/movegen.h"
+#include "engine/search/think.h"
+
+namespace {
+
+std::string temporaryRegistry() {
+    char folder[] = "/tmp/tavrin-bench-XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    return folder;
+}
+
+void startGame() {
+    handheld::test::start();
+    unscrambleText(AboutText1Scrambled, AboutText1, AboutText1Units);
+    unscrambleText(AboutText2Scrambled, AboutText2, AboutText2Units);
+    chessApp.instance = GetModuleHandleW(nullptr);
+    initInstance(chessApp.instance, SW_SHOW);
+    handheld::test::runUntilIdle();
+}
+
+void stopGame(const std::string& registry) {
+    chessApp.stopAndWaitForSearch();
+    chessApp.view.releaseBitmaps();
+    handheld::test::stop();
+    std::filesystem::remove_all(registry);
+}
+
+void press(UINT key) {
+    handheld::test::pressKey(key);
+    handheld::test::runUntilIdle();
+}
+
+void cursorTo(Square s) {
+    const int column = s % 8, row = 7 - s / 8;
+    while (chessApp.view.cursorColumn < column) press(VK_RIGHT);
+    while (chessApp.view.cursorColumn > column) press(VK_LEFT);
+    while (chessApp.view.cursorRow < row) press(VK_DOWN);
+    while (chessApp.view.cursorRow > row) press(VK_UP);
+}
+
+void FullRepaint(benchmark::State& state) {
+    const std::string registry = temporaryRegistry();
+    startGame();
+    for (int i = 0; i < 12; ++i)
+        chessApp.view.addHistoryEntry(Move(12 * 64 + 28), i % 2 ? CellBlack : 0, Pawn);
+    chessApp.youClock.totalSeconds = 3725;
+    for (auto _ : state) {
+        chessApp.repaintFlags = RepaintAll;
+        chessApp.view.historyChanged = 1;
+        InvalidateRect(chessApp.mainWindow, nullptr, FALSE);
+        handheld::test::runUntilIdle();
+    }
+    stopGame(registry);
+}
+BENCHMARK(FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The user's move: the engine's own choice for White, searched while no search of the game runs.
+Move chooseUserMove() {
+    ChessEngine& engine = chessApp.engine;
+    const int32_t saved = engine.lastMove, moved = engine.movedPiece;
+    const Side side = pos.sideToMove;
+    const int verdict = think(engine);
+    Move m = Move(engine.lastMove);
+    if (verdict == 0 || pos.sideToMove != side) unmakeMove(pos.sideToMove, m);
+    engine.lastMove = saved;
+    engine.movedPiece = moved;
+    (void)verdict;
+    return m;
+}
+
+void WholeGame(benchmark::State& state) {
+    const std::string registry = temporaryRegistry();
+    startGame();
+    int plies = 0;
+    for (auto _ : state) {
+        chessApp.newGame(false);
+        chessApp.gameSettings.depth = 2;
+        depthLimit = 2;
+        for (int move = 0; move < 150 && chessApp.verdict == 0; ++move) {
+            startPly(1);
+            generateAllMoves(1);
+            removeIllegalMoves(1);
+            if (plyMoves[2] == plyMoves[1]) break;
+            const Move m = chooseUserMove();
+            const PieceType piece = pos.board[moveFrom(m)];
+            cursorTo(moveFrom(m));
+            press(VK_RETURN);
+            cursorTo(moveTo(m));
+            if (movePromotion(m) || (piece == Pawn && moveTo(m) >= 56)) {
+                handheld::test::atIdle([] { handheld::test::pressKey(VK_F1); });  // a queen
+            }
+            press(VK_RETURN);
+            if (chessApp.state == UserToMove) break;  // refused: should not happen
+            while (chessApp.thinkThread) {
+                handheld::test::waitForPost(100);
+                handheld::test::runUntilIdle();
+            }
+        }
+        plies = chessApp.plyCount;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["plies"] = plies;
+    state.counters["verdict"] = chessApp.verdict;
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    stopGame(registry);
+}
+BENCHMARK(WholeGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
