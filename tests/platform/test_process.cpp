@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,7 +27,7 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+[[maybe_unused]] bool waitFor(const std::function<bool()>& condition, int milliseconds) {
     for (int waited = 0; waited < milliseconds; waited += 20) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -70,6 +71,7 @@ class ProcessTest : public ::testing::Test {
     fs::path folder;
 };
 
+#ifdef PROCESS_TESTS_INSTANCE
 TEST_F(ProcessTest, SecondStartFindsTheFirstRaisesItAndEnds) {
     pid_t first = start("--headless quit-after=4000", "first");
     ASSERT_TRUE(waitFor(
@@ -90,6 +92,7 @@ TEST_F(ProcessTest, MissingDisplayIsReportedAndEndsWithCodeOne) {
         << readFile(folder / "nodisplay.err");
 }
 
+#else
 bool onPath(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -98,10 +101,14 @@ TEST_F(ProcessTest, SdlWindowUnderXvfbAnswersKeysAndShowsTheScaledFrame) {
     for (const char* tool : {"xvfb-run", "xdotool", "import", "xauth"})
         if (!onPath(tool))
             GTEST_SKIP() << tool << " is not installed (packages xvfb, xauth, xdotool, imagemagick)";
-    std::string command = std::string("env -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=") +
-                          (folder / "runtime").string() + " xvfb-run -a -s '-screen 0 640x800x24' " +
-                          XVFB_SCRIPT + " " + DEMO_PROGRAM + " " + folder.string() + " >" +
-                          (folder / "xvfb.log").string() + " 2>&1";
+    // The X11 and OpenGL libraries keep a few allocations to the end of the process; leak checking
+    // of the window system is not ours to do (the headless runs check the layer's own memory).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string sanitizer = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    std::string command = "env -u SDL_VIDEODRIVER ASAN_OPTIONS=" + sanitizer +
+                          " XDG_RUNTIME_DIR=" + (folder / "runtime").string() +
+                          " xvfb-run -a -s '-screen 0 640x800x24' " + XVFB_SCRIPT + " " + DEMO_PROGRAM + " " +
+                          folder.string() + " >" + (folder / "xvfb.log").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0)
         << readFile(folder / "xvfb.log") << readFile(folder / "demo.err");
     int fw, fh, fn, sw, sh, sn;
@@ -127,5 +134,6 @@ TEST_F(ProcessTest, SdlWindowUnderXvfbAnswersKeysAndShowsTheScaledFrame) {
     stbi_image_free(frame);
     stbi_image_free(shot);
 }
+#endif
 
 }  // namespace
