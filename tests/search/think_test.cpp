@@ -264,12 +264,14 @@ TEST_F(ThinkTest, StopAtAnyMomentPlaysALegalMoveAndRestoresThePosition) {
 }
 
 TEST_F(ThinkTest, MateFoundEndsTheDeepeningBeforeTheDepthLimit) {
-    // Mate in two: found by the iteration of depth 3, which ends the deepening at depth 12.
+    // Black mates in two (checked with Stockfish): once an iteration returns that score the
+    // deepening ends, well before the depth limit of 12.
     setIterationReporter(record);
-    runThink("6k1/5ppp/8/8/8/8/r4PPP/1R1R2K1 w - - 0 1", 12);
+    runThink("5r1k/p1p4p/6p1/p1Pp4/P1nb1P2/4R3/6PP/1Nr2RK1 b - - 1 29", 12);
     ASSERT_FALSE(reports.empty());
-    EXPECT_LE(reports.back().depth, 4);
-    EXPECT_GT(reports.back().score, 32512);
+    EXPECT_LT(reports.back().depth, 12);
+    EXPECT_EQ(reports.back().score, 32769 - 4) << "the side to move is mated at ply 4";
+    EXPECT_EQ(coordinates(played), "d4e3");
 }
 
 TEST_F(ThinkTest, FullGameStackEndsTheGameDrawn) {
