@@ -1,21 +1,24 @@
 // The game on the headless back end:
-// - FullRepaint: one paint of the whole window (board, history column, clock line and status
-//   line), as after every key release and every clock tick. It should stay under 1 ms.
-// - WholeGame: a session that plays a whole game through the keys against the computer (both
+// - FullRepaint: one repaint of the whole window (board, history column, clock line and status
+//   line) as after every key release and every clock tick, from the invalidation through the
+//   paint to the layer's new screen. It should stay under 1 ms. PaintRoutine: the paint alone.
+// - WholeGame: a session that plays a whole game through the keys against the computer (the
 //   sides by the engine's own choice at a shallow depth), reporting the peak resident memory of
 //   the process, which should stay under 32 MB.
 #include <benchmark/benchmark.h>
 #include <handheld_test.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "app/chess_app.h"
 #include "app/dialogs.h"
 #include "app/scramble.h"
-#include "engine/board/makemove.h"
 #include "engine/movegen/movegen.h"
+#include "engine/notation/fen.h"
 #include "engine/search/think.h"
 
 namespace {
@@ -72,18 +75,32 @@ void FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(FullRepaint)->Unit(benchmark::kMicrosecond);
 
-// The user's move: the engine's own choice for White, searched while no search of the game runs.
-Move chooseUserMove() {
-    ChessEngine& engine = chessApp.engine;
-    const int32_t saved = engine.lastMove, moved = engine.movedPiece;
-    const Side side = pos.sideToMove;
-    const int verdict = think(engine);
-    Move m = Move(engine.lastMove);
-    if (verdict == 0 || pos.sideToMove != side) unmakeMove(pos.sideToMove, m);
-    engine.lastMove = saved;
-    engine.movedPiece = moved;
-    (void)verdict;
-    return m;
+// The paint routine alone, on the window's device context: what the game itself draws, without
+// the layer's composition of the screen that follows every paint.
+void PaintRoutine(benchmark::State& state) {
+    const std::string registry = temporaryRegistry();
+    startGame();
+    for (int i = 0; i < 12; ++i)
+        chessApp.view.addHistoryEntry(Move(12 * 64 + 28), i % 2 ? CellBlack : 0, Pawn);
+    HDC dc = GetDC(chessApp.mainWindow);
+    for (auto _ : state) {
+        chessApp.repaintFlags = RepaintAll;
+        chessApp.view.historyChanged = 1;
+        chessApp.paint(dc);
+    }
+    ReleaseDC(chessApp.mainWindow, dc);
+    stopGame(registry);
+}
+BENCHMARK(PaintRoutine)->Unit(benchmark::kMicrosecond);
+
+// The user's move: one of the legal moves, drawn from a fixed sequence, so every run plays the
+// same game.
+Move chooseUserMove(std::mt19937& random) {
+    startPly(1);
+    generateAllMoves(1);
+    removeIllegalMoves(1);
+    const long count = plyMoves[2] - plyMoves[1];
+    return plyMoves[1][random() % count].move;
 }
 
 void WholeGame(benchmark::State& state) {
@@ -94,12 +111,13 @@ void WholeGame(benchmark::State& state) {
         chessApp.newGame(false);
         chessApp.gameSettings.depth = 2;
         depthLimit = 2;
-        for (int move = 0; move < 150 && chessApp.verdict == 0; ++move) {
+        std::mt19937 random(7);
+        for (int move = 0; move < 200 && chessApp.verdict == 0; ++move) {
             startPly(1);
             generateAllMoves(1);
             removeIllegalMoves(1);
             if (plyMoves[2] == plyMoves[1]) break;
-            const Move m = chooseUserMove();
+            const Move m = chooseUserMove(random);
             const PieceType piece = pos.board[moveFrom(m)];
             cursorTo(moveFrom(m));
             press(VK_RETURN);
@@ -108,7 +126,13 @@ void WholeGame(benchmark::State& state) {
                 handheld::test::atIdle([] { handheld::test::pressKey(VK_F1); });  // a queen
             }
             press(VK_RETURN);
-            if (chessApp.state == UserToMove) break;  // refused: should not happen
+            if (chessApp.state == UserToMove) {
+                char fen[FenBufferSize];
+                positionToFen(fen);
+                std::fprintf(stderr, "refused %x (%s, %s) at ply %d in %s\n", m, chessApp.view.moveText,
+                             chessApp.view.altMoveText, chessApp.plyCount, fen);
+                break;
+            }
             while (chessApp.thinkThread) {
                 handheld::test::waitForPost(100);
                 handheld::test::runUntilIdle();
