@@ -44,7 +44,8 @@ void pause() {}
 TEST(SearchAllocation, ThinkAllocatesNothing) {
     static ChessEngine engine;
     long start = allocations.load();
-    delete new int(1);
+    int* volatile probe = new int(1);
+    delete probe;
     ASSERT_EQ(allocations.load(), start + 1) << "the counting replacement is in use";
     ASSERT_TRUE(setUpFen(benchPositions[0]));
     setIterationReporter(noteReport);
