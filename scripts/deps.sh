@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libsdl2-ttf-dev libfreetype-dev libstb-dev fonts-dejavu-core
+    libsdl2-dev libsdl2-ttf-dev libfreetype-dev libstb-dev fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth x11-utils xdotool imagemagick
     stockfish nodejs
 )

@@ -14,7 +14,17 @@ extern Bitboard clearMask[64];
 // The lowest-numbered square of b, which must not be empty.
 inline Square firstOne(Bitboard b) { return __builtin_clzll(b); }
 
-inline int popCount(Bitboard b) { return __builtin_popcountll(b); }
+inline int popCount(Bitboard b) {
+#ifdef __POPCNT__
+    return __builtin_popcountll(b);
+#else
+    // Without the instruction the builtin is a library call; counting in parallel is faster.
+    b = b - ((b >> 1) & 0x5555555555555555ull);
+    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((b * 0x0101010101010101ull) >> 56);
+#endif
+}
 
 // The same primitives computed through the tables, four 16-bit reads at most.
 Square firstOneByTable(Bitboard b);

@@ -66,7 +66,7 @@ int32_t countThreats(Side side) {
     const Bitboard threatened = (pieceSet[side] & a[AllAttacks] & ~attackMaps[side][AllAttacks]) |
                                 (p[Queen] & (minorOrPawn | a[Rook])) | (p[Rook] & minorOrPawn) |
                                 ((p[Knight] | p[Bishop]) & a[Pawn]);
-    return countSquares(threatened) + ((p[King] & a[AllAttacks]) ? 1 : 0);
+    return popCount(threatened) + ((p[King] & a[AllAttacks]) ? 1 : 0);
 }
 
 void computePinnedPieces() {

@@ -76,7 +76,7 @@ int32_t evaluateKpk(Side sideToMove) {
 int32_t evaluateLoneKing(Side sideToMove, Side loneSide) {
     const Side strong = loneSide ^ 1;
     const Bitboard* p = pos.pieces[strong];
-    if (pos.material[strong] == 700 && countSquares(p[Bishop]) == 1 && countSquares(p[Knight]) == 1)
+    if (pos.material[strong] == 700 && popCount(p[Bishop]) == 1 && popCount(p[Knight]) == 1)
         return evaluateKbnk(sideToMove, loneSide);
     const Square lone = pos.kingSquare[loneSide];
     int32_t s = 6 * (25 - manhattanDistance[lone][pos.kingSquare[strong]]) - kingEndgameTable[lone];

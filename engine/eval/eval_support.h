@@ -37,20 +37,6 @@ inline Square popFirst(Bitboard& b) {
     return s;
 }
 
-// The number of squares in b. The same count as popCount; without a population-count
-// instruction in the build the compiler would call a library routine for every count, and
-// the evaluation counts several sets per piece, so it adds bits in parallel instead.
-inline int countSquares(Bitboard b) {
-#ifdef __POPCNT__
-    return __builtin_popcountll(b);
-#else
-    b = b - ((b >> 1) & 0x5555555555555555ull);
-    b = (b & 0x3333333333333333ull) + ((b >> 2) & 0x3333333333333333ull);
-    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return int((b * 0x0101010101010101ull) >> 56);
-#endif
-}
-
 // The bit of square s in a rotated layout whose index map is `layout`.
 inline Bitboard layoutBit(const int32_t* layout, Square s) {
     return Bitboard(1) << (63 - layout[s]);

@@ -25,7 +25,7 @@ constexpr int32_t MateBound = 32512;
 constexpr int32_t StartMargin = 150;
 
 int bothSidesPawnCount() {
-    return countSquares(pos.pieces[White][Pawn] | pos.pieces[Black][Pawn]);
+    return popCount(pos.pieces[White][Pawn] | pos.pieces[Black][Pawn]);
 }
 
 // Runs term for us and then for them, records both and returns us minus them.
@@ -143,7 +143,7 @@ void startEvaluationRoot() {
     pieceMargin[White] = pieceMargin[Black] = StartMargin;
     const int pawns = bothSidesPawnCount();
     rootPawnCount = int16_t(pawns);
-    rootPieceCount = int16_t(countSquares(pos.occupiedAll) - pawns);
+    rootPieceCount = int16_t(popCount(pos.occupiedAll) - pawns);
 }
 
 void prepareEvaluation() {
@@ -163,7 +163,7 @@ int32_t tradingDownCorrection() {
     const int32_t d = pos.material[us] - pos.material[us ^ 1];
     if (d > -200 && d < 200) return 0;
     const int32_t pawns = bothSidesPawnCount();
-    const int32_t pieces = countSquares(pieceSet[White] | pieceSet[Black]);
+    const int32_t pieces = popCount(pieceSet[White] | pieceSet[Black]);
     if (d >= 200) return 4 * (rootPieceCount - pieces) + 8 * (pawns - rootPawnCount);
     return 4 * (pieces - rootPieceCount) + 8 * (rootPawnCount - pawns);
 }

@@ -47,9 +47,9 @@ int32_t castlingProspects(Side side, Square k, Bitboard ownPawns) {
     const Square queenRook = side == White ? A1 : A8;
     int count = -1;
     if ((rooks & setMask[kingRook]) && pos.moveCount[kingRook] == 0)
-        count = countSquares(ownPawns & kingSideProspect[side]);
+        count = popCount(ownPawns & kingSideProspect[side]);
     if ((rooks & setMask[queenRook]) && pos.moveCount[queenRook] == 0)
-        count = countSquares(ownPawns & queenSideProspect[side]);
+        count = popCount(ownPawns & queenSideProspect[side]);
     return count >= 0 ? kingShield[count] : 0;
 }
 
@@ -103,7 +103,7 @@ int32_t kingSafety(Side side, Square k) {
 
     const int aheadRow = rowOf(k) + (side == White ? 1 : -1);
     const int shield = aheadRow >= 0 && aheadRow <= 7
-                           ? countSquares(stepAttacks[King][k] & rankMask[aheadRow] & ownPawns)
+                           ? popCount(stepAttacks[King][k] & rankMask[aheadRow] & ownPawns)
                            : 0;
     score += kingShield[shield];
 
@@ -128,9 +128,9 @@ int32_t kingSafety(Side side, Square k) {
 
     // Outnumbered in the king's quarter: the king's wing within the side's own half.
     const Bitboard quarter = (kingFile >= 4 ? kingSideSquares : queenSideSquares) & sideHalf[side];
-    const int enemies = countSquares(pos.occupied[opp] & quarter);
+    const int enemies = popCount(pos.occupied[opp] & quarter);
     if (enemies) {
-        const int defenders = countSquares(pieceSet[side] & quarter);
+        const int defenders = popCount(pieceSet[side] & quarter);
         if (defenders < enemies) score += 50 * (defenders - enemies);
     }
 
@@ -154,7 +154,7 @@ int32_t evaluateDevelopment(Side side) {
     const Bitboard* p = pos.pieces[side];
     const Bitboard knightHomes = side == White ? bits({B1, G1}) : bits({B8, G8});
     const Bitboard bishopHomes = side == White ? bits({C1, F1}) : bits({C8, F8});
-    int32_t score = -8 * countSquares((p[Knight] & knightHomes) | (p[Bishop] & bishopHomes));
+    int32_t score = -8 * popCount((p[Knight] & knightHomes) | (p[Bishop] & bishopHomes));
     if (pos.castled[side] || pos.stackTop / 2 + 1 >= 20) return score;
 
     const int32_t* moved = pos.moveCount;

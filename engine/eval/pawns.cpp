@@ -20,7 +20,7 @@ constexpr Bitboard ranks2To7 = 0x00FFFFFFFFFFFF00ull;
 
 // Pawns of `pawns` standing where they attack square s, for a pawn of `side`.
 inline int pawnsAttacking(Bitboard pawns, Side side, Square s) {
-    return countSquares(pawns & stepAttacks[pawnAttackKind[side ^ 1]][s]);
+    return popCount(pawns & stepAttacks[pawnAttackKind[side ^ 1]][s]);
 }
 
 // A backward pawn on s: no own pawn on the neighbouring files level with or behind the square
@@ -70,7 +70,7 @@ int32_t pawnStructure(Side side) {
     for (int file = 0; file < 8; ++file) {
         const Bitboard onFile = own & fileMask[file];
         if (!onFile) continue;
-        const int count = countSquares(onFile);
+        const int count = popCount(onFile);
         if (count >= 2) score -= gamePhase + 8;
         if (!(own & neighbourFiles[file])) {
             score += isolatedPawnPenalty[(enemy & fileMask[file]) ? 0 : 1][file] * count;
@@ -79,10 +79,10 @@ int32_t pawnStructure(Side side) {
     }
 
     if (side == rootSide) {
-        if (countSquares(own) == 8) score -= 10;
+        if (popCount(own) == 8) score -= 10;
         if ((enemy & pawnCentre[opp]) == pawnCentre[opp]) score -= 10;
         const Bitboard aheadOfOwn = side == White ? own >> 8 : own << 8;
-        const int blocking = countSquares(enemy & aheadOfOwn & filesBToG & ranks2To7);
+        const int blocking = popCount(enemy & aheadOfOwn & filesBToG & ranks2To7);
         if (blocking > 1) score -= 10 * blocking;
     }
 

@@ -52,7 +52,7 @@ inline bool fianchettoed(Side side, Square s) {
 inline int32_t rookAndPassers(Bitboard passers, Bitboard advanced, Bitboard towardPromotion,
                               Bitboard awayFromPromotion) {
     if (!(passers & advanced)) return 0;
-    if (countSquares(passers & towardPromotion) == 1) return 6;
+    if (popCount(passers & towardPromotion) == 1) return 6;
     if (passers & awayFromPromotion) return -10;
     return 0;
 }
@@ -83,9 +83,9 @@ namespace {
 // Activity of a piece of `side` with the x-ray attack set `attacks`: four points a square, four
 // more in the centre, one for every square near either king.
 inline int32_t mobilityOf(Bitboard attacks, Side side) {
-    return 4 * countSquares(attacks) + 4 * countSquares(attacks & centre16) +
-           countSquares(attacks & kingZone[pos.kingSquare[side ^ 1]][2]) +
-           countSquares(attacks & kingZone[pos.kingSquare[side]][2]);
+    return 4 * popCount(attacks) + 4 * popCount(attacks & centre16) +
+           popCount(attacks & kingZone[pos.kingSquare[side ^ 1]][2]) +
+           popCount(attacks & kingZone[pos.kingSquare[side]][2]);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ int32_t evaluateKnights(Side side) {
     if (!knights) return 0;
     requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    int32_t score = -30 * countSquares(knights & pinnedPieces);
+    int32_t score = -30 * popCount(knights & pinnedPieces);
     for (Bitboard b = knights; b;) {
         const Square s = popFirst(b);
         int32_t v = mobilityOf(stepAttacks[Knight][s], side);
@@ -120,7 +120,7 @@ int32_t evaluateBishops(Side side) {
     requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     const Bitboard lookThrough = bishops | pos.pieces[side][Queen];
-    int32_t score = -30 * countSquares(bishops & pinnedPieces);
+    int32_t score = -30 * popCount(bishops & pinnedPieces);
     for (Bitboard b = bishops; b;) {
         const Square s = popFirst(b);
         int32_t v = mobilityOf(diagonalXray(s, lookThrough), side);
@@ -147,7 +147,7 @@ int32_t evaluateRooks(Side side) {
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     const bool onSeventhMatters = seventhRankMatters(side);
     const Bitboard lookThrough = rooks | pos.pieces[side][Queen];
-    int32_t score = -50 * countSquares(rooks & pinnedPieces);
+    int32_t score = -50 * popCount(rooks & pinnedPieces);
     for (Bitboard b = rooks; b;) {
         const Square s = popFirst(b);
         const int file = columnOf(s);
@@ -177,7 +177,7 @@ int32_t evaluateQueens(Side side) {
     const Square enemyKing = pos.kingSquare[side ^ 1];
     const Bitboard diagonal = queens | pos.pieces[side][Bishop];
     const Bitboard straight = queens | pos.pieces[side][Rook];
-    int32_t score = -90 * countSquares(queens & pinnedPieces);
+    int32_t score = -90 * popCount(queens & pinnedPieces);
     for (Bitboard b = queens; b;) {
         const Square s = popFirst(b);
         int32_t v = mobilityOf(diagonalXray(s, diagonal) | straightXray(s, straight), side);
@@ -207,6 +207,6 @@ int32_t evaluateTrappedBishops(Side side) {
 
 int32_t evaluateSeventhRank(Side side) {
     const Bitboard heavy = pos.pieces[side][Rook] | pos.pieces[side][Queen];
-    const int count = countSquares(heavy & rankMask[seventhRow(side)]);
+    const int count = popCount(heavy & rankMask[seventhRow(side)]);
     return count >= 2 && seventhRankMatters(side) ? 30 : 0;
 }
