@@ -137,7 +137,8 @@ TEST_F(GameFlow, APromotionAsksForThePiece) {
         pressAction();
         EXPECT_EQ(dialogTitle, u"New piece");
         EXPECT_EQ(chessApp.promotionLetter, choice.letter);
-        EXPECT_EQ(pos.board[sq("e8")], choice.piece) << choice.letter;
+        EXPECT_EQ(cellAt("e8") & CellPieceMask, 1 << choice.piece)
+            << choice.letter;  // the search runs: the view only
         EXPECT_EQ(historyEntry(chessApp.view.historyEntryCount() - 1), u"wPe7-e8");
         waitForComputer();
         EXPECT_EQ(handheld::test::starvedModalLoops(), 0);
@@ -166,16 +167,16 @@ TEST_F(GameFlow, CastlingIsEnteredAsAKingMoveOfTwoSquares) {
     setPosition(fen);
     playMove("e1g1");
     EXPECT_EQ(historyEntry(chessApp.view.historyEntryCount() - 1), u"wO-O");
-    EXPECT_EQ(pos.board[sq("g1")], King);
-    EXPECT_EQ(pos.board[sq("f1")], Rook);
+    EXPECT_EQ(cellAt("g1") & CellPieceMask, 1 << King);
+    EXPECT_EQ(cellAt("f1") & CellPieceMask, 1 << Rook);
     waitForComputer();
 
     chessApp.newGame(false);
     setPosition(fen);
     playMove("e1c1");
     EXPECT_EQ(historyEntry(0), u"wO-O-O");
-    EXPECT_EQ(pos.board[sq("c1")], King);
-    EXPECT_EQ(pos.board[sq("d1")], Rook);
+    EXPECT_EQ(cellAt("c1") & CellPieceMask, 1 << King);
+    EXPECT_EQ(cellAt("d1") & CellPieceMask, 1 << Rook);
     waitForComputer();
 }
 
