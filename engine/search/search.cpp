@@ -119,7 +119,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     if (ply + rootBestScore >= ScoreMax) return materialBalance(us);
 
     // Step 4: what led here, and the queen threats of both sides.
-    Move last = pos.gameStack[pos.stackTop].move;
+    Move last = pos.stackTop >= 0 ? pos.gameStack[pos.stackTop].move : 0;
     Move previous = pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
     queenThreatAt[White][ply] = int16_t(queenThreat(White));
     queenThreatAt[Black][ply] = int16_t(queenThreat(Black));
