@@ -242,11 +242,15 @@ Image drawAboutPicture() {
     };
     disc(48, 30, 3.2, White);
     disc(20, 50, 1.8, White);
-    for (int i = 0; i < 5; ++i)
-        for (int t = 0; t < 10; ++t) {
-            const int x = 70 + i * 3 + t / 3, y = 20 + i * 11 + t;
-            if (image.inside(x, y) && mask.at(x, y)) image.at(x, y) = Silver;
+    // The mane: short strokes along the back of the neck.
+    for (int i = 0; i < 7; ++i)
+        for (int t = 0; t < 5; ++t) {
+            const int x = 74 + i * 2 - t, y = 24 + i * 8 + t;
+            if (image.inside(x, y) && mask.at(x, y) && image.at(x, y) == Black) image.at(x, y) = Silver;
         }
+    // The mouth: a short line back from the muzzle.
+    for (int t = 0; t < 8; ++t)
+        if (mask.at(16 + t, 55 - t / 3)) image.at(16 + t, 55 - t / 3) = Grey;
     for (int x = 18; x < 86; ++x) image.at(x, 95) = Yellow;
     return image;
 }
