@@ -2,6 +2,7 @@
 // thread and its answer, new games, the clock tick and the status line.
 #include "app/chess_app.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "app/dialogs.h"
@@ -15,9 +16,22 @@ ChessApp chessApp;
 
 namespace {
 
-// The search's pause after every searched move: it gives the user-interface thread the processor.
-void sleepOneMillisecond() {
+// A stop the user-interface thread asked for during the current search. The search clears
+// the stop bit when it starts, so a request made between starting the worker thread and that
+// moment would be lost; the pause hook sets the bit again until the search has ended.
+std::atomic<bool> stopRequested{false};
+
+// The search's pause after every searched move: it gives the user-interface thread the
+// processor, and renews a stop request the search's start may have cleared.
+void pauseAndKeepStopRequest() {
+    if (stopRequested.load(std::memory_order_relaxed)) setSearchFlags(StopSearch);
     Sleep(1);
+}
+
+// Asks the running search to end as soon as it can.
+void requestStop() {
+    stopRequested.store(true);
+    setSearchFlags(StopSearch);
 }
 
 }  // namespace
@@ -26,7 +40,7 @@ ChessApp::ChessApp() {
     setStatus(StatusPromptText);
     repaintFlags = RepaintAll;
     depthLimit = gameSettings.depth;
-    setSearchPause(sleepOneMillisecond);
+    setSearchPause(pauseAndKeepStopRequest);
 }
 
 ChessApp::~ChessApp() {
@@ -85,6 +99,7 @@ int32_t ChessApp::startThinking() {
     setStatus(StatusThinkingText);
     if (state != UserMoved) return ResultRefused;
     state = EngineThinking;
+    stopRequested.store(false);
     thinkThread = CreateThread(nullptr, 0, thinkThreadMain, nullptr, 0, nullptr);
     if (!thinkThread) {
         showNoMemoryBox();
@@ -145,7 +160,7 @@ void ChessApp::resetGame() {
 
 int32_t ChessApp::newGame(bool stopRunningSearch) {
     if (stopRunningSearch && thinkThread) {
-        setSearchFlags(StopSearch);
+        requestStop();
         state = NewGamePending;
         return ResultOk;
     }
@@ -168,7 +183,7 @@ int32_t ChessApp::onClockTick() {
     ++meClock.moveSeconds;
     if (meClock.moveSeconds >= gameSettings.timePerMove) {
         meClock.moveSeconds = 0;
-        setSearchFlags(StopSearch);
+        requestStop();
     }
     return ResultOk;
 }
@@ -206,7 +221,7 @@ void ChessApp::confirmNewGame() {
 
 void ChessApp::stopAndWaitForSearch() {
     if (!thinkThread) return;
-    setSearchFlags(StopSearch);
+    requestStop();
     WaitForSingleObject(thinkThread, INFINITE);
     CloseHandle(thinkThread);
     thinkThread = nullptr;
