@@ -2,12 +2,15 @@
 // search has a time limit a timer thread sets StopSearch once the time is up, as the
 // application's clock does. The worker answers with exactly one bestmove and takes the move
 // that think played back off the position, which the GUI sets anew before every go.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,6 +52,18 @@ ChessEngine& engineObject() {
     return engine;
 }
 
+// Large tables on 2 MB pages where the system offers them: a probe then seldom misses the
+// address translation cache as well as the data cache. Freed with free() like any other.
+void* allocateOnLargePages(size_t bytes) {
+    constexpr size_t LargePage = size_t(2) << 20;
+    if (bytes < LargePage) return std::malloc(bytes);
+    void* memory = nullptr;
+    if (posix_memalign(&memory, LargePage, (bytes + LargePage - 1) / LargePage * LargePage) != 0)
+        return nullptr;
+    madvise(memory, bytes, MADV_HUGEPAGE);  // only advice: without it the table works the same
+    return memory;
+}
+
 // The UCI table size; allocated on first use so that `Hash` given before the first go or
 // bench does not allocate twice.
 int hashMegabytes = DefaultHashMegabytes;
@@ -64,6 +79,7 @@ int32_t entriesForMegabytes(int megabytes) {
 
 // Sizes the table for `megabytes`; on failure keeps the start-up size. Only between searches.
 bool sizeHashTable(int megabytes, UciOutput& out) {
+    setSearchTableAllocator(allocateOnLargePages);
     bool ok = allocateSearchTables(entriesForMegabytes(megabytes));
     if (!ok) {
         out.line("info string not enough memory for the hash table, using the small table");

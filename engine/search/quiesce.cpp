@@ -44,6 +44,8 @@ int32_t quiesceAtHorizon(int ply, int32_t alpha, int32_t beta) {
         scoreQuiescenceCaptures(ply);
     }
 
+    prefetchHash(us);  // the node stores its best capture when it is done
+
     // Step 7: the captures that cannot bring the score within 150 of alpha are not tried.
     int32_t alpha0 = alpha;
     if (stand > alpha) alpha = stand;

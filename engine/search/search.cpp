@@ -13,6 +13,22 @@
 #include "engine/search/search_state.h"
 #include "engine/search/transposition.h"
 
+namespace {
+
+// attackersOf(t, side) is side's king alone; the cheap attackers are looked at first.
+inline bool onlyKingGuards(Square t, Side side) {
+    const Bitboard* p = pos.pieces[side];
+    if ((stepAttacks[pawnAttackKind[side ^ 1]][t] & p[Pawn]) | (stepAttacks[Knight][t] & p[Knight]))
+        return false;
+    Bitboard diagonal = p[Bishop] | p[Queen];
+    if ((stepAttacks[Bishop][t] & diagonal) && (bishopAttacks(t) & diagonal)) return false;
+    Bitboard straight = p[Rook] | p[Queen];
+    if ((stepAttacks[Rook][t] & straight) && (rookAttacks(t) & straight)) return false;
+    return (stepAttacks[King][t] & p[King]) != 0;
+}
+
+}  // namespace
+
 int queenThreat(Side side) {
     Side other = side ^ 1;
     Bitboard queens = pos.pieces[other][Queen];
@@ -26,7 +42,7 @@ int queenThreat(Side side) {
     while (entries) {
         Square t = firstOne(entries);
         entries &= clearMask[t];
-        if (attackersOf(t, side) == pos.pieces[side][King] && xrayAttackersOf(t, other) != queens) return 1;
+        if (onlyKingGuards(t, side) && xrayAttackersOf(t, other) != queens) return 1;
     }
     return 0;
 }
