@@ -1,5 +1,7 @@
 // Composing the screen: the shell's title bar on top, then every visible top-level window from
 // the bottom of the z-order up (menu bars are top-level windows at the bottom of the screen).
+#include <algorithm>
+
 #include "gdi_internal.h"
 
 namespace hh {
@@ -14,11 +16,12 @@ HWND titleWindow() {
     return w ? w->handle : nullptr;
 }
 
+// Drawn straight onto the screen's top rows, clipped to them.
 void drawTitleBar(Surface& screen) {
-    Surface bar(ScreenWidth, TopBarHeight, screen.bpp, screen.encode(TitleBackground));
     Canvas c;
-    c.surface = &bar;
+    c.surface = &screen;
     c.clip = RECT{0, 0, ScreenWidth, TopBarHeight};
+    fillRect(c, c.clip, TitleBackground);
     Window* active = windowOf(layer().active);
     Window* titled = windowOf(titleWindow());
     int right = ScreenWidth;
@@ -43,31 +46,43 @@ void drawTitleBar(Surface& screen) {
         drawTextLine(c, face, 6, (TopBarHeight - faceHeight(face)) / 2, titled->text, White, TitleBackground,
                      false);
     }
-    for (int y = 0; y < TopBarHeight; ++y)
-        for (int x = 0; x < ScreenWidth; ++x) screen.setRaw(x, y, bar.raw(x, y));
+}
+
+// Copies a window's pixels onto the screen, converting them when the depths differ.
+void drawWindow(Surface& screen, const Window& w) {
+    const Surface& s = *w.surface;
+    const int ox = int(w.rect.left), oy = int(w.rect.top);
+    const int left = std::max(0, -ox), right = std::min(s.width, ScreenWidth - ox);
+    if (left >= right) return;
+    Encoder encode(screen.bpp);
+    for (int y = std::max(0, -oy); y < std::min(s.height, ScreenHeight - oy); ++y) {
+        const uint32_t* in = s.row(y);
+        uint32_t* out = screen.row(oy + y);
+        if (screen.bpp == s.bpp)
+            std::copy(in + left, in + right, out + ox + left);
+        else
+            for (int x = left; x < right; ++x) out[ox + x] = encode(s.decode(in[x]));
+    }
 }
 }  // namespace
 
 void composeScreen() {
     Layer& l = layer();
-    Surface screen(ScreenWidth, ScreenHeight, l.sixteenColours ? 4 : 24, l.sixteenColours ? 0 : Black);
+    // Kept between compositions so that each one allocates nothing.
+    static Surface screen;
+    screen.width = ScreenWidth;
+    screen.height = ScreenHeight;
+    screen.bpp = l.sixteenColours ? 4 : 24;
+    screen.px.assign(size_t(ScreenWidth) * ScreenHeight, l.sixteenColours ? 0 : Black);
     for (HWND h : zOrder()) {
         Window* w = windowOf(h);
-        if (!w || !w->visible || !w->surface) continue;
-        const Surface& s = *w->surface;
-        for (int y = 0; y < s.height; ++y) {
-            int sy = int(w->rect.top) + y;
-            if (sy < 0 || sy >= ScreenHeight) continue;
-            for (int x = 0; x < s.width; ++x) {
-                int sx = int(w->rect.left) + x;
-                if (sx < 0 || sx >= ScreenWidth) continue;
-                screen.setRaw(sx, sy, screen.bpp == s.bpp ? s.raw(x, y) : screen.encode(s.rgbAt(x, y)));
-            }
-        }
+        if (w && w->visible && w->surface) drawWindow(screen, *w);
     }
     drawTitleBar(screen);
-    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i)
-        l.screen.pixels[size_t(i)] = screen.decode(screen.px[size_t(i)]);
+    if (screen.bpp == 24)
+        std::copy(screen.px.begin(), screen.px.end(), l.screen.pixels.begin());
+    else
+        for (size_t i = 0; i < screen.px.size(); ++i) l.screen.pixels[i] = paletteColour(screen.px[i]);
     l.screenDirty = false;
 }
 

@@ -1,5 +1,6 @@
 // Device contexts, drawing objects, bitmaps and the raster operations of the software renderer.
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "gdi_internal.h"
@@ -174,7 +175,7 @@ void fillRect(Canvas& c, RECT r, uint32_t rgb) {
     RECT s = intersect(RECT{r.left + c.ox, r.top + c.oy, r.right + c.ox, r.bottom + c.oy}, c.clip);
     uint32_t raw = c.surface->encode(rgb);
     for (int y = s.top; y < s.bottom; ++y)
-        for (int x = s.left; x < s.right; ++x) c.surface->setRaw(x, y, raw);
+        std::fill(c.surface->row(y) + s.left, c.surface->row(y) + s.right, raw);
 }
 
 HDC windowDc(Window* w, const RECT* clientClip) {
@@ -387,34 +388,41 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     if (!src) return FALSE;
     Canvas s = canvasOf(src);
     if (!s.valid()) return FALSE;
-    // Read first: source and destination may be the same surface.
-    std::vector<uint32_t> block(size_t(width) * size_t(height));
-    std::vector<bool> present(block.size(), false);
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i) {
-            int sx = sourceX + i + s.ox, sy = sourceY + j + s.oy;
-            if (!s.surface->contains(sx, sy)) continue;
-            block[size_t(j) * size_t(width) + size_t(i)] = s.surface->raw(sx, sy);
-            present[size_t(j) * size_t(width) + size_t(i)] = true;
+    Surface& from = *s.surface;
+    Surface& to = *d.surface;
+    // The destination pixels written: inside the destination's clip, with their source pixel on
+    // the source surface (the source's clip does not apply).
+    int64_t shiftX = int64_t(sourceX) + s.ox - x - d.ox, shiftY = int64_t(sourceY) + s.oy - y - d.oy;
+    int left = int(std::max({int64_t(d.clip.left), int64_t(x) + d.ox, -shiftX}));
+    int top = int(std::max({int64_t(d.clip.top), int64_t(y) + d.oy, -shiftY}));
+    int right = int(std::min({int64_t(d.clip.right), int64_t(x) + d.ox + width, from.width - shiftX}));
+    int bottom = int(std::min({int64_t(d.clip.bottom), int64_t(y) + d.oy + height, from.height - shiftY}));
+    if (left >= right || top >= bottom) return TRUE;
+    const int dx = int(shiftX), dy = int(shiftY), count = right - left;
+    if (from.bpp == to.bpp) {
+        // Source and destination may be the same surface: rows are moved, in the order that reads
+        // each row before it is overwritten.
+        for (int k = 0; k < bottom - top; ++k) {
+            int ty = dy < 0 ? bottom - 1 - k : top + k;
+            std::memmove(to.row(ty) + left, from.row(ty + dy) + left + dx, size_t(count) * sizeof(uint32_t));
         }
-    int sbpp = s.surface->bpp, dbpp = d.surface->bpp;
+        return TRUE;
+    }
     uint32_t foreground = colorrefToRgb(dst->textColor), background = colorrefToRgb(dst->bkColor);
     uint32_t sourceBackground = colorrefToRgb(src->bkColor);
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i) {
-            size_t k = size_t(j) * size_t(width) + size_t(i);
-            if (!present[k]) continue;
-            uint32_t v = block[k];
-            if (sbpp == dbpp && sbpp != 24) {
-                d.putRaw(x + i, y + j, v);
-            } else if (sbpp == 1) {
-                d.put(x + i, y + j, v ? background : foreground);
-            } else if (dbpp == 1) {
-                d.putRaw(x + i, y + j, s.surface->decode(v) == sourceBackground ? 1 : 0);
-            } else {
-                d.put(x + i, y + j, s.surface->decode(v));
-            }
+    Encoder encode(to.bpp);
+    for (int ty = top; ty < bottom; ++ty) {
+        const uint32_t* in = from.row(ty + dy) + left + dx;
+        uint32_t* out = to.row(ty) + left;
+        for (int i = 0; i < count; ++i) {
+            if (from.bpp == 1)
+                out[i] = encode(in[i] ? background : foreground);
+            else if (to.bpp == 1)
+                out[i] = from.decode(in[i]) == sourceBackground ? 1 : 0;
+            else
+                out[i] = encode(from.decode(in[i]));
         }
+    }
     return TRUE;
 }
 

@@ -42,6 +42,28 @@ struct Surface {
     }
     uint32_t rgbAt(int x, int y) const { return decode(raw(x, y)); }
     void setRgb(int x, int y, uint32_t rgb) { setRaw(x, y, encode(rgb)); }
+    uint32_t* row(int y) { return px.data() + std::size_t(y) * std::size_t(width); }
+    const uint32_t* row(int y) const { return px.data() + std::size_t(y) * std::size_t(width); }
+};
+
+// Surface::encode for a run of pixels: remembers the last colour matched, since drawing mostly
+// repeats one colour and the nearest-colour search of the palette depths is not cheap.
+class Encoder {
+  public:
+    explicit Encoder(int bpp) : bpp_(bpp) {}
+    uint32_t operator()(uint32_t rgb) {
+        if (bpp_ == 24) return rgb;
+        if (rgb != lastRgb_) {
+            lastRgb_ = rgb;
+            lastRaw_ = bpp_ == 4 ? nearestPaletteIndex(rgb) : nearestMono(rgb);
+        }
+        return lastRaw_;
+    }
+
+  private:
+    int bpp_;
+    uint32_t lastRgb_ = Black;
+    uint32_t lastRaw_ = 0;  // black is index 0 at both palette depths
 };
 
 }  // namespace hh
