@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/board/chess_engine.h"
 #include "engine/board/position.h"
@@ -10,33 +11,48 @@
 #include "engine/search/think.h"
 #include "tests/search/search_test_support.h"
 
+// Test names show the position instead of the bytes of the line.
+void PrintTo(const DataLine& line, std::ostream* out) { *out << line.fen; }
+
 namespace {
 
-constexpr int SolvingDepth = 6;
+constexpr int SolvingDepth = 5;
 
-using Tactics = SearchTest;
+const std::vector<DataLine>& tacticsLines() {
+    static const std::vector<DataLine> lines = readDataFile("tactics.txt");
+    return lines;
+}
 
-TEST_F(Tactics, EveryPositionIsSolvedWithinTheFixedDepth) {
-    static ChessEngine engine;
-    std::vector<DataLine> lines = readDataFile("tactics.txt");
-    ASSERT_GE(lines.size(), 20u);
+TEST(TacticsFile, HoldsMatesAndShots) {
     int mates = 0;
-    for (const DataLine& line : lines) {
-        ASSERT_GE(line.fields.size(), 2u) << line.fen;
-        ASSERT_TRUE(setUpFen(line.fen));
-        pos.computerSide = pos.sideToMove;
-        depthLimit = SolvingDepth;
-        int32_t top = pos.stackTop;
-        think(engine);
-        ASSERT_EQ(pos.stackTop, top + 1) << line.fen;
-        EXPECT_EQ(coordinates(pos.gameStack[pos.stackTop].move), line.fields[0])
-            << line.fen << " (" << line.fields[1] << ")";
-        if (line.fields[1].rfind("mate", 0) == 0) {
-            ++mates;
-            EXPECT_GT(previousScore, 32512) << line.fen << ": the mate is seen";
-        }
+    for (const DataLine& line : tacticsLines()) {
+        ASSERT_EQ(line.fields.size(), 2u) << line.fen;
+        mates += line.fields[1].rfind("mate", 0) == 0;
     }
+    EXPECT_GE(tacticsLines().size(), 20u);
     EXPECT_GE(mates, 10);
 }
+
+class Tactics : public SearchTest, public ::testing::WithParamInterface<DataLine> {};
+
+TEST_P(Tactics, SolvedWithinTheFixedDepth) {
+    static ChessEngine engine;
+    const DataLine& line = GetParam();
+    ASSERT_TRUE(setUpFen(line.fen));
+    pos.computerSide = pos.sideToMove;
+    depthLimit = SolvingDepth;
+    int32_t top = pos.stackTop;
+    think(engine);
+    ASSERT_EQ(pos.stackTop, top + 1);
+    EXPECT_EQ(coordinates(pos.gameStack[pos.stackTop].move), line.fields[0]) << line.fields[1];
+    if (line.fields[1].rfind("mate", 0) == 0) {
+        EXPECT_GT(previousScore, 32512) << "the mate is seen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KnownPositions, Tactics, ::testing::ValuesIn(tacticsLines()),
+                         [](const ::testing::TestParamInfo<DataLine>& info) {
+                             return "line" + std::to_string(info.index + 1);
+                         });
 
 }  // namespace
