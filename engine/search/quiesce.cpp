@@ -11,34 +11,30 @@
 #include "engine/search/search_state.h"
 #include "engine/search/transposition.h"
 
-int32_t quiesce(int ply, int32_t alpha, int32_t beta) {
-    ++searchNodes;
-    return quiesceAtHorizon(ply, alpha, beta);
-}
+namespace {
 
-int32_t quiesceAtHorizon(int ply, int32_t alpha, int32_t beta) {
+// Steps 2 to 10, for a node whose draw test and ply bound are done. In check, the evasions
+// may already be in the ply's list (`evasionsListed`).
+int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck, bool evasionsListed) {
     Side us = pos.sideToMove;
     Side them = us ^ 1;
 
-    // Step 1: drawn by rule (repetitions are not looked at here).
-    if (isDrawByRule()) return 0;
-    // The per-ply arrays and move lists end here; a longer line is scored statically.
-    if (ply >= MaxPly) return evaluate(alpha, beta);
-
     // Steps 2-4: stand pat unless in check.
-    bool inCheck = isAttacked(pos.kingSquare[us], them);
     inCheckAt[ply] = inCheck;
     int32_t stand = evaluate(alpha, beta);
     if (stand >= beta && !inCheck) return stand;
 
     // Steps 5-6: evasions in check, otherwise captures and promotions.
-    startPly(ply);
     if (inCheck) {
-        generateEvasions(ply);
+        if (!evasionsListed) {
+            startPly(ply);
+            generateEvasions(ply);
+        }
         if (plyMoves[ply + 1] == plyMoves[ply]) return matedAt(ply);
         if (stand >= beta) return stand;
         scoreEvasions(ply);
     } else {
+        startPly(ply);
         generateCaptures(ply);
         if (plyMoves[ply + 1] == plyMoves[ply]) return stand;
         scoreQuiescenceCaptures(ply);
@@ -79,4 +75,20 @@ int32_t quiesceAtHorizon(int ply, int32_t alpha, int32_t beta) {
     // Step 9: remember the best capture (depth 0: its score is never used).
     if (bestEntry && searchFlagSet(UseHashTable)) storeHash(us, 0, ply, alpha0, beta, best, bestEntry->move);
     return best;
+}
+
+}  // namespace
+
+int32_t quiesce(int ply, int32_t alpha, int32_t beta) {
+    ++searchNodes;
+    // Step 1: drawn by rule (repetitions are not looked at here).
+    if (isDrawByRule()) return 0;
+    // The per-ply arrays and move lists end here; a longer line is scored statically.
+    if (ply >= MaxPly) return evaluate(alpha, beta);
+    return quiesceNode(ply, alpha, beta, isAttacked(pos.kingSquare[pos.sideToMove], pos.sideToMove ^ 1),
+                       false);
+}
+
+int32_t quiesceAtHorizon(int ply, int32_t alpha, int32_t beta, bool inCheck) {
+    return quiesceNode(ply, alpha, beta, inCheck, inCheck);
 }

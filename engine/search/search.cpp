@@ -95,6 +95,12 @@ inline bool futile(Side us, int32_t margin, int32_t alpha, bool strict) {
     return !kingAttacked(us ^ 1) && !queenThreat(us ^ 1);
 }
 
+// queenThreat(side) kept in the flag of this ply.
+inline bool testQueenThreat(Side side, int ply) {
+    queenThreatAt[side][ply] = int16_t(queenThreat(side));
+    return queenThreatAt[side][ply] != 0;
+}
+
 inline int32_t stoppedScore(int ply) {
     return (ply & 1) ? rootBestScore : -rootBestScore;
 }
@@ -137,15 +143,15 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // Step 4: what led here, and the queen threats of both sides.
     Move last = pos.stackTop >= 0 ? pos.gameStack[pos.stackTop].move : 0;
     Move previous = pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
-    queenThreatAt[White][ply] = int16_t(queenThreat(White));
-    queenThreatAt[Black][ply] = int16_t(queenThreat(Black));
+    // The queen-threat flags matter only within the horizon: the test for the side to move
+    // here, and (before the moves, step 12) the one for the opponent that the children read.
     int horizon = (2 * iterationDepth) / OnePly;
 
     // Steps 5-7: check, new mate threat, or by the last move; at most one of them.
     if (inCheck && ply <= horizon) {
         depth += OnePly;
         extended = true;
-    } else if (queenThreatAt[us][ply - 1] == 0 && queenThreatAt[us][ply] == 1 && ply <= horizon) {
+    } else if (ply <= horizon && queenThreatAt[us][ply - 1] == 0 && testQueenThreat(us, ply)) {
         depth += OnePly;
         nullAllowed = false;
         extended = true;
@@ -169,7 +175,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     }
 
     // Step 9: the horizon.
-    if (depth < 1) return quiesceAtHorizon(ply, alpha, beta);
+    if (depth < 1) return quiesceAtHorizon(ply, alpha, beta, inCheck);
 
     // Step 10: the transposition table.
     hashMoveAt[ply] = 0;
@@ -201,6 +207,8 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
 
     // Step 11: no null move after two checks of ours in a row.
     if (ply > 4 && inCheckAt[ply - 2] && inCheckAt[ply - 4]) nullAllowed = false;
+
+    if (ply + 1 <= horizon) testQueenThreat(them, ply);
 
     // Step 12: the null move, with the threat extension when passing would be mated.
     if (searchFlagSet(UseNullMove) && last != NullMove && depth > OnePly && kind == NonPvNode && !inCheck &&
