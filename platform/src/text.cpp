@@ -7,14 +7,28 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "gdi_internal.h"
 
 namespace hh {
 
+// A line of text as rendered: the coverage of each pixel, in the colour it was rendered with.
+struct TextImage {
+    uint32_t colour = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> alpha;
+};
+
+// The same texts are measured and drawn at every repaint; shaping and rendering them is the
+// expensive part, so each face keeps its recent results.
 struct TextFace {
     TTF_Font* font = nullptr;
     int height = 0;
+    std::unordered_map<std::u16string, int> widths;
+    std::unordered_map<std::u16string, TextImage> images;
 };
 
 namespace {
@@ -105,10 +119,62 @@ int faceHeight(TextFace* face) {
     return face ? face->height : 0;
 }
 
+namespace {
+constexpr size_t TextCacheLimit = 256;  // entries per face; the clock's texts keep changing
+
+template <class Map>
+void makeRoom(Map& cache) {
+    if (cache.size() >= TextCacheLimit) cache.clear();
+}
+
+// The coverage of the text's pixels, rendered on first use and again when the colour changes.
+const TextImage* imageOf(TextFace* face, const std::u16string& text, uint32_t fg) {
+    auto it = face->images.find(text);
+    if (it != face->images.end() && it->second.colour == fg) return &it->second;
+    SDL_Color colour{Uint8(fg >> 16), Uint8(fg >> 8), Uint8(fg), 255};
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face->font, toUtf8(text).c_str(), colour);
+    if (!glyphs) return nullptr;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyphs);
+    if (!argb) return nullptr;
+    TextImage image{fg, argb->w, argb->h, std::vector<uint8_t>(size_t(argb->w) * size_t(argb->h))};
+    SDL_LockSurface(argb);
+    for (int j = 0; j < argb->h; ++j) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + j * argb->pitch);
+        for (int i = 0; i < argb->w; ++i)
+            image.alpha[size_t(j) * size_t(argb->w) + size_t(i)] = uint8_t(row[i] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    if (it != face->images.end()) {
+        it->second = std::move(image);
+        return &it->second;
+    }
+    makeRoom(face->images);
+    return &face->images.emplace(text, std::move(image)).first->second;
+}
+
+uint32_t blend(uint32_t fg, uint32_t under, uint32_t a) {
+    if (a == 255) return fg;
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        uint32_t f = (fg >> shift) & 0xFF, b = (under >> shift) & 0xFF;
+        out |= ((f * a + b * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+}
+}  // namespace
+
 int textWidth(TextFace* face, const std::u16string& text) {
     if (!face || text.empty()) return 0;
+    auto it = face->widths.find(text);
+    if (it != face->widths.end()) return it->second;
     int w = 0, h = 0;
-    return TTF_SizeUTF8(face->font, toUtf8(text).c_str(), &w, &h) == 0 ? w : 0;
+    int width = TTF_SizeUTF8(face->font, toUtf8(text).c_str(), &w, &h) == 0 ? w : 0;
+    makeRoom(face->widths);
+    face->widths.emplace(text, width);
+    return width;
 }
 
 void drawTextLine(Canvas& c, TextFace* face, int x, int y, const std::u16string& text, uint32_t fg,
@@ -116,30 +182,17 @@ void drawTextLine(Canvas& c, TextFace* face, int x, int y, const std::u16string&
     if (!face || text.empty() || !c.valid()) return;
     int width = textWidth(face, text);
     if (opaque) fillRect(c, RECT{x, y, x + width, y + face->height}, bk);
-    SDL_Color colour{Uint8(fg >> 16), Uint8(fg >> 8), Uint8(fg), 255};
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face->font, toUtf8(text).c_str(), colour);
-    if (!glyphs) return;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(glyphs);
-    if (!argb) return;
-    SDL_LockSurface(argb);
-    for (int j = 0; j < argb->h; ++j) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + j * argb->pitch);
-        for (int i = 0; i < argb->w; ++i) {
-            uint32_t a = row[i] >> 24;
-            if (a == 0 || !c.visible(x + i, y + j)) continue;
-            uint32_t under = c.rgbAt(x + i, y + j);
-            uint32_t out = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                uint32_t f = (fg >> shift) & 0xFF, b = (under >> shift) & 0xFF;
-                out |= ((f * a + b * (255 - a) + 127) / 255) << shift;
-            }
-            c.put(x + i, y + j, out);
+    const TextImage* image = imageOf(face, text, fg);
+    if (!image) return;
+    Encoder encode(c.surface->bpp);
+    for (int j = 0; j < image->height; ++j) {
+        const uint8_t* alpha = image->alpha.data() + size_t(j) * size_t(image->width);
+        for (int i = 0; i < image->width; ++i) {
+            if (alpha[i] == 0 || !c.visible(x + i, y + j)) continue;
+            uint32_t out = blend(fg, c.rgbAt(x + i, y + j), alpha[i]);
+            c.surface->setRaw(x + i + c.ox, y + j + c.oy, encode(out));
         }
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
 }
 
 void shutdownText() {
