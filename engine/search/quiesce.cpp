@@ -13,6 +13,19 @@
 
 namespace {
 
+// staticExchange(entry.move) < delta, using what the capture's score already tells: a capture
+// scored by its exchange value (a losing one by -32767) needs no second look, and one scored
+// victim minus attacker is worth at least that. A capture that promotes is scored without its
+// exchange value, which leaves out the victim: it is always looked at.
+inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
+    Move m = entry.move;
+    int attacker = pieceValue[pos.board[moveFrom(m)]];
+    int victim = pieceValue[pos.board[moveTo(m)]];
+    if (attacker >= victim) return entry.score < delta;
+    if (!movePromotion(m) && entry.score >= delta) return false;
+    return staticExchange(m) < delta;
+}
+
 // Steps 2 to 10, for a node whose draw test and ply bound are done. In check, the evasions
 // may already be in the ply's list (`evasionsListed`).
 int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck, bool evasionsListed) {
@@ -53,9 +66,7 @@ int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck, bool eva
     // Step 8: the move loop.
     for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
         selectBest(e, ply);
-        // An entry's score never exceeds its exchange value, so only entries scored below
-        // delta need the exchange computed.
-        if (!inCheck && delta > 0 && e->score < delta && staticExchange(e->move) < delta) continue;
+        if (!inCheck && belowDelta(*e, delta)) continue;
         if (e->score == -ScoreMax) continue;
         makeMove(us, e->move);
         if (isAttacked(pos.kingSquare[us], them)) {

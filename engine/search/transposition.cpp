@@ -25,6 +25,7 @@ inline HashEntry* findEntry(Side side) {
 }  // namespace
 
 void storeHash(Side side, int depth, int ply, int32_t alpha, int32_t beta, int32_t score, Move move) {
+    if (!hashTable[side]) return;  // no table could be had: nothing is remembered
     uint8_t plies = uint8_t((depth & 255) / OnePly);
     HashEntry* bucket = bucketOf(side);
     HashEntry* target;
@@ -54,6 +55,7 @@ void storeHash(Side side, int depth, int ply, int32_t alpha, int32_t beta, int32
 }
 
 int probeHash(Side side, int depth, int ply, int32_t& scoreOut, Move& moveOut) {
+    if (!hashTable[side]) return HashMiss;
     const HashEntry* entry = findEntry(side);
     if (!entry) return HashMiss;
     moveOut = entry->move;
@@ -69,6 +71,7 @@ int probeHash(Side side, int depth, int ply, int32_t& scoreOut, Move& moveOut) {
 }
 
 Move hashMoveOf(Side side) {
+    if (!hashTable[side] || !searchFlagSet(UseHashTable)) return 0;  // a host may run without a table
     const HashEntry* entry = findEntry(side);
     return entry ? entry->move : 0;
 }

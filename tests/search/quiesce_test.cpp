@@ -83,6 +83,16 @@ TEST_F(QuiesceTest, LosingCaptureIsNeverSearched) {
     EXPECT_EQ(searchNodes, 1u);
 }
 
+TEST_F(QuiesceTest, PromotionThatLosesTheExchangeIsSkipped) {
+    // bxa8 promotes and is scored 550 - 100, but the queen on e8 takes the new piece: every
+    // promotion has a negative exchange value and none is searched.
+    const char* fen = "r3q2k/1P6/8/8/8/8/8/7K w - - 0 1";
+    setUp(fen);
+    int32_t stand = standPat(-32000, 32000);
+    EXPECT_EQ(quiesce(Ply, -32000, 32000), stand);
+    EXPECT_EQ(searchNodes, 1u);
+}
+
 TEST_F(QuiesceTest, QuietEvasionWithNothingForItIsSkipped) {
     // Black's king in double check may go to d7 or f7; both king moves score exactly -32767
     // (their centre terms are 0, no history, no killer, not the hash move).

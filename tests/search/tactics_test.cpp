@@ -12,7 +12,9 @@
 #include "tests/search/search_test_support.h"
 
 // Test names show the position instead of the bytes of the line.
-void PrintTo(const DataLine& line, std::ostream* out) { *out << line.fen; }
+void PrintTo(const DataLine& line, std::ostream* out) {
+    *out << line.fen;
+}
 
 namespace {
 
