@@ -22,8 +22,9 @@ void storeHash(Side side, int depth, int ply, int32_t alpha, int32_t beta, int32
 // Returns one of the answers above and, unless HashMiss, the entry's move and score.
 int probeHash(Side side, int depth, int ply, int32_t& scoreOut, Move& moveOut);
 // Asks the processor to fetch the current position's bucket, which the node probes or
-// stores into a little later.
-inline void prefetchHash(Side side) {
+// stores into a little later. (Forced inline: GCC 12 drops the prefetch of an ordinary
+// inline function.)
+inline __attribute__((always_inline)) void prefetchHash(Side side) {
     if (hashTable[side])
         __builtin_prefetch(&hashTable[side][(uint32_t(hashKey) & uint32_t(hashTableMask)) & ~1u]);
 }
