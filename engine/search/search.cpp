@@ -140,11 +140,11 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // Step 3: the root already has a mate at least as short as anything found here.
     if (ply + rootBestScore >= ScoreMax) return materialBalance(us);
 
-    // Step 4: what led here, and the queen threats of both sides.
+    // Step 4: what led here, and the extension horizon in plies. The queen-threat flags are
+    // read only within the horizon, so they are set only there: the side to move's in step 6,
+    // the opponent's (read by the children) before the null move.
     Move last = pos.stackTop >= 0 ? pos.gameStack[pos.stackTop].move : 0;
     Move previous = pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
-    // The queen-threat flags matter only within the horizon: the test for the side to move
-    // here, and (before the moves, step 12) the one for the opponent that the children read.
     int horizon = (2 * iterationDepth) / OnePly;
 
     // Steps 5-7: check, new mate threat, or by the last move; at most one of them.
@@ -208,6 +208,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // Step 11: no null move after two checks of ours in a row.
     if (ply > 4 && inCheckAt[ply - 2] && inCheckAt[ply - 4]) nullAllowed = false;
 
+    // The opponent's queen threat, for the children's new-threat extension.
     if (ply + 1 <= horizon) testQueenThreat(them, ply);
 
     // Step 12: the null move, with the threat extension when passing would be mated.
