@@ -61,29 +61,33 @@ Surface surfaceFromBits(int width, int height, int bpp, const BYTE* bits) {
     Surface s(width, height, stored, stored == 1 ? 0 : stored == 4 ? 0 : Black);
     if (!bits) return s;
     size_t stride = size_t((width * bpp + 15) / 16) * 2;
-    for (int y = 0; y < height; ++y) {
-        const BYTE* row = bits + stride * size_t(y);
-        for (int x = 0; x < width; ++x) {
-            uint32_t v = 0;
-            switch (bpp) {
-                case 1:
-                    v = (row[x / 8] >> (7 - x % 8)) & 1;
-                    break;
-                case 4:
-                    v = (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
-                    break;
-                case 8:
-                    v = row[x] & 15;
-                    break;
-                case 24:
-                    v = (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x];
-                    break;
-                case 32:
-                    v = (uint32_t(row[4 * x + 2]) << 16) | (uint32_t(row[4 * x + 1]) << 8) | row[4 * x];
-                    break;
-            }
-            s.setRaw(x, y, v);
+    auto readRows = [&](auto pixelOf) {
+        for (int y = 0; y < height; ++y) {
+            const BYTE* row = bits + stride * size_t(y);
+            uint32_t* out = s.row(y);
+            for (int x = 0; x < width; ++x) out[x] = pixelOf(row, x);
         }
+    };
+    switch (bpp) {
+        case 1:
+            readRows([](const BYTE* row, int x) { return uint32_t(row[x / 8] >> (7 - x % 8)) & 1; });
+            break;
+        case 4:
+            readRows([](const BYTE* row, int x) { return uint32_t(row[x / 2] >> (x % 2 ? 0 : 4)) & 15; });
+            break;
+        case 8:
+            readRows([](const BYTE* row, int x) { return uint32_t(row[x]) & 15; });
+            break;
+        case 24:
+            readRows([](const BYTE* row, int x) {
+                return (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x];
+            });
+            break;
+        case 32:
+            readRows([](const BYTE* row, int x) {
+                return (uint32_t(row[4 * x + 2]) << 16) | (uint32_t(row[4 * x + 1]) << 8) | row[4 * x];
+            });
+            break;
     }
     return s;
 }
@@ -411,18 +415,19 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     uint32_t foreground = colorrefToRgb(dst->textColor), background = colorrefToRgb(dst->bkColor);
     uint32_t sourceBackground = colorrefToRgb(src->bkColor);
     Encoder encode(to.bpp);
-    for (int ty = top; ty < bottom; ++ty) {
-        const uint32_t* in = from.row(ty + dy) + left + dx;
-        uint32_t* out = to.row(ty) + left;
-        for (int i = 0; i < count; ++i) {
-            if (from.bpp == 1)
-                out[i] = encode(in[i] ? background : foreground);
-            else if (to.bpp == 1)
-                out[i] = from.decode(in[i]) == sourceBackground ? 1 : 0;
-            else
-                out[i] = encode(from.decode(in[i]));
+    auto convertRows = [&](auto convert) {
+        for (int ty = top; ty < bottom; ++ty) {
+            const uint32_t* in = from.row(ty + dy) + left + dx;
+            uint32_t* out = to.row(ty) + left;
+            for (int i = 0; i < count; ++i) out[i] = convert(in[i]);
         }
-    }
+    };
+    if (from.bpp == 1)
+        convertRows([&](uint32_t v) { return encode(v ? background : foreground); });
+    else if (to.bpp == 1)
+        convertRows([&](uint32_t v) { return from.decode(v) == sourceBackground ? 1u : 0u; });
+    else
+        convertRows([&](uint32_t v) { return encode(from.decode(v)); });
     return TRUE;
 }
 

@@ -158,6 +158,116 @@ TEST_F(DrawingTest, BitBltCopiesABlockAtAnOffsetAndStaysInsideTheDestination) {
     DeleteObject(sb);
 }
 
+// A colour for each pixel of a test pattern, all different.
+COLORREF patternColour(int x, int y) {
+    return RGB(10 + 20 * x, 10 + 20 * y, 99);
+}
+
+TEST_F(DrawingTest, BitBltWithinOneBitmapCopiesTheBlockAsItWasBeforeTheCopy) {
+    constexpr int N = 8;
+    struct Move {
+        int x, y, sourceX, sourceY;
+    };
+    const Move moves[] = {{2, 3, 0, 0}, {0, 0, 2, 3}, {3, 0, 0, 0},  {0, 0, 3, 0},
+                          {0, 2, 0, 0}, {1, 1, 1, 1}, {-2, 1, 0, 0}, {4, 4, 0, 0}};
+    for (const Move& m : moves) {
+        SCOPED_TRACE(testing::Message()
+                     << "to " << m.x << "," << m.y << " from " << m.sourceX << "," << m.sourceY);
+        HBITMAP b;
+        HDC d = memory(N, N, 24, nullptr, &b);
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) SetPixel(d, x, y, patternColour(x, y));
+        EXPECT_TRUE(BitBlt(d, m.x, m.y, 6, 6, d, m.sourceX, m.sourceY, SRCCOPY));
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                int i = x - m.x, j = y - m.y;
+                bool copied = i >= 0 && i < 6 && j >= 0 && j < 6 && m.sourceX + i < N && m.sourceY + j < N;
+                COLORREF want = copied ? patternColour(m.sourceX + i, m.sourceY + j) : patternColour(x, y);
+                EXPECT_EQ(GetPixel(d, x, y), want) << x << "," << y;
+            }
+        DeleteDC(d);
+        DeleteObject(b);
+    }
+}
+
+// The standard 16-colour palette, and the nearest entry to a colour by squared distance (the
+// first entry of the smallest distance).
+constexpr COLORREF standardPalette[16] = {
+    RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+    RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+    RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+
+COLORREF nearestStandardColour(COLORREF c) {
+    auto distance = [](COLORREF a, COLORREF b) {
+        int dr = GetRValue(a) - GetRValue(b), dg = GetGValue(a) - GetGValue(b),
+            db = GetBValue(a) - GetBValue(b);
+        return dr * dr + dg * dg + db * db;
+    };
+    COLORREF best = standardPalette[0];
+    for (COLORREF p : standardPalette)
+        if (distance(c, p) < distance(c, best)) best = p;
+    return best;
+}
+
+TEST_F(DrawingTest, BitBltLeavesPixelsWhoseSourceIsOffTheSourceBitmap) {
+    constexpr int N = 6;
+    HBITMAP sb, db;
+    HDC s = memory(3, 3, 24, nullptr, &sb);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) SetPixel(s, x, y, patternColour(x, y));
+    std::vector<BYTE> white(size_t(N) * N / 2, 0xFF);
+    HDC d = memory(N, N, 4, white.data(), &db);
+    const POINT sources[] = {{-2, -1}, {1, 2}, {-4, 0}};
+    for (POINT from : sources) {
+        SCOPED_TRACE(testing::Message() << "from " << from.x << "," << from.y);
+        RECT all{0, 0, N, N};
+        FillRect(d, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EXPECT_TRUE(BitBlt(d, 1, 1, 5, 5, s, from.x, from.y, SRCCOPY));
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                int sx = from.x + x - 1, sy = from.y + y - 1;
+                bool copied = x >= 1 && y >= 1 && sx >= 0 && sx < 3 && sy >= 0 && sy < 3;
+                COLORREF want = copied ? nearestStandardColour(patternColour(sx, sy)) : RGB(255, 255, 255);
+                EXPECT_EQ(GetPixel(d, x, y), want) << x << "," << y;
+            }
+    }
+    DeleteDC(s);
+    DeleteDC(d);
+    DeleteObject(sb);
+    DeleteObject(db);
+}
+
+TEST_F(DrawingTest, ColourToSixteenColoursTakesTheNearestEntryForEveryPixel) {
+    // Every palette colour, colours one step off them, ties, and a spread of others, in an order
+    // where neighbours differ and repeat.
+    std::vector<COLORREF> colours(std::begin(standardPalette), std::end(standardPalette));
+    for (COLORREF p : standardPalette) {
+        colours.push_back(RGB(GetRValue(p) ^ 1, GetGValue(p), GetBValue(p)));
+        colours.push_back(p);
+        colours.push_back(RGB(GetRValue(p), GetGValue(p), GetBValue(p) ^ 0x40));
+    }
+    for (int v : {0x40, 0x60, 0xA0, 0xE0}) colours.push_back(RGB(v, v, v));
+    uint32_t seed = 12345;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        colours.push_back(RGB(seed >> 24, seed >> 16, seed >> 8));
+    }
+    const int width = int(colours.size());
+    HBITMAP sb, db;
+    HDC s = memory(width, 1, 24, nullptr, &sb);
+    for (int x = 0; x < width; ++x) SetPixel(s, x, 0, colours[size_t(x)]);
+    HDC d = memory(width, 1, 4, nullptr, &db);
+    EXPECT_TRUE(BitBlt(d, 0, 0, width, 1, s, 0, 0, SRCCOPY));
+    for (int x = 0; x < width; ++x)
+        EXPECT_EQ(GetPixel(d, x, 0), nearestStandardColour(colours[size_t(x)]))
+            << "colour " << std::hex << colours[size_t(x)];
+    DeleteDC(s);
+    DeleteDC(d);
+    DeleteObject(sb);
+    DeleteObject(db);
+}
+
 TEST_F(DrawingTest, PolylineFramesTheCursorSquareAndLeavesTheLastPointOut) {
     HBITMAP b;
     BYTE white[16 * 16 * 3];

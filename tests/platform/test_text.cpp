@@ -158,6 +158,52 @@ TEST_F(TextTest, RenderingIsDeterministic) {
         for (int x = 0; x < W; ++x) ASSERT_EQ(GetPixel(dc, x, y), first[i++]);
 }
 
+TEST_F(TextTest, TheSameTextDrawnAgainTakesTheNewColourAndPlace) {
+    RECT r{0, 0, W, H};
+    SetTextColor(dc, RGB(200, 0, 0));
+    Ink red = draw(u"Check", r, 0);
+    SetTextColor(dc, RGB(0, 0, 200));
+    Ink blue = draw(u"Check", r, 0);
+    EXPECT_EQ(blue.count, red.count);
+    int reddish = 0, bluish = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            COLORREF c = GetPixel(dc, x, y);
+            reddish += GetRValue(c) > GetBValue(c);
+            bluish += GetBValue(c) > GetRValue(c);
+        }
+    EXPECT_EQ(reddish, 0);
+    EXPECT_EQ(bluish, red.count);
+    Ink moved = draw(u"Check", RECT{30, 10, W, H}, 0);
+    EXPECT_EQ(moved.left, red.left + 30);
+    EXPECT_EQ(moved.top, red.top + 10);
+}
+
+TEST_F(TextTest, ManyDifferentTextsLeaveTheFirstOneDrawnAsBefore) {
+    RECT r{0, 0, W, H};
+    draw(u"You: 00:00:00", r, 0);
+    std::vector<COLORREF> first;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) first.push_back(GetPixel(dc, x, y));
+    SIZE before{};
+    GetTextExtentPoint32W(dc, u"You: 00:00:00", 13, &before);
+    // An hour of clock lines, as the game's clock shows them.
+    for (int second = 1; second < 3600; second += 7) {
+        char16_t line[] = u"You: 00:00:00";
+        line[8] = char16_t(u'0' + second / 600), line[9] = char16_t(u'0' + second / 60 % 10);
+        line[11] = char16_t(u'0' + second % 60 / 10), line[12] = char16_t(u'0' + second % 10);
+        draw(line, r, 0);
+    }
+    draw(u"You: 00:00:00", r, 0);
+    size_t i = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) ASSERT_EQ(GetPixel(dc, x, y), first[i++]) << x << "," << y;
+    SIZE after{};
+    GetTextExtentPoint32W(dc, u"You: 00:00:00", 13, &after);
+    EXPECT_EQ(after.cx, before.cx);
+    EXPECT_EQ(after.cy, before.cy);
+}
+
 TEST_F(TextTest, LineBreaksWordWrapAndMeasuring) {
     RECT r{0, 0, W, H};
     int one = DrawTextW(dc, u"one", -1, &r, DT_CALCRECT);
