@@ -216,8 +216,7 @@ TEST_F(DrawingTest, BitBltLeavesPixelsWhoseSourceIsOffTheSourceBitmap) {
     HDC s = memory(3, 3, 24, nullptr, &sb);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) SetPixel(s, x, y, patternColour(x, y));
-    std::vector<BYTE> white(size_t(N) * N / 2, 0xFF);
-    HDC d = memory(N, N, 4, white.data(), &db);
+    HDC d = memory(N, N, 4, nullptr, &db);
     const POINT sources[] = {{-2, -1}, {1, 2}, {-4, 0}};
     for (POINT from : sources) {
         SCOPED_TRACE(testing::Message() << "from " << from.x << "," << from.y);
