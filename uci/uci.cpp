@@ -131,11 +131,14 @@ void playMoves(const std::vector<std::string_view>& words, size_t first, UciOutp
     }
 }
 
+// What the engine learnt serves the following positions of a game; only ucinewgame forgets it.
+constexpr bool KeepTables = true;
+
 void handlePosition(const std::vector<std::string_view>& words, UciOutput& out) {
     stopSearchAndWait();
     size_t next = 2;
     if (words.size() >= 2 && words[1] == "startpos") {
-        setPositionFromFen(StartFen);
+        setPositionFromFen(StartFen, nullptr, 0, KeepTables);
     } else if (words.size() >= 2 && words[1] == "fen") {
         std::string fen;
         while (next < words.size() && words[next] != "moves") {
@@ -147,7 +150,7 @@ void handlePosition(const std::vector<std::string_view>& words, UciOutput& out) 
             info(out, "invalid fen: NUL byte in the text");
             return;
         }
-        if (!setPositionFromFen(fen.c_str(), reason, sizeof reason)) {
+        if (!setPositionFromFen(fen.c_str(), reason, sizeof reason, KeepTables)) {
             info(out, std::string("invalid fen: ") + reason);
             return;
         }

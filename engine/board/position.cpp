@@ -84,11 +84,15 @@ void newGameSetup() {
     // and the pawn-hash tables have their fixed PawnHashTableMask.
 }
 
-void resetGameState() {
+void resetGameHistory() {
     clearSearchFlags(GameOver);
     lastIrreversible = 0;
     pos.stackTop = -1;
     pos.gameStack[0].hashKey = hashKey;
+}
+
+void resetGameState() {
+    resetGameHistory();
     clearHashTables();
     clearPawnHashTables();
 }

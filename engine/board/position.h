@@ -83,17 +83,27 @@ extern int32_t gamePhase;
 
 void newGameSetup();
 void resetGameState();
+// The game-history part of resetGameState alone: the hash tables keep their contents.
+void resetGameHistory();
 void computeKeys();
 void updateOccupancy();
 
 // Room for one more game move with a full search above it.
-inline bool canMakeGameMove() { return pos.stackTop + 1 < MaxGameMoves; }
+inline bool canMakeGameMove() {
+    return pos.stackTop + 1 < MaxGameMoves;
+}
 
 // Recomputes everything redundant from the piece sets and compares; on failure writes what
 // differs into the buffer (when given). Used by debug-build assertions and by tests.
 bool positionIsOk(char* whatDiffers = nullptr, size_t size = 0);
 
 // Sets / clears / tests bits of the flags word atomically.
-inline void setSearchFlags(uint32_t bits) { pos.flags.fetch_or(bits); }
-inline void clearSearchFlags(uint32_t bits) { pos.flags.fetch_and(~bits); }
-inline bool searchFlagSet(uint32_t bits) { return (pos.flags.load(std::memory_order_relaxed) & bits) != 0; }
+inline void setSearchFlags(uint32_t bits) {
+    pos.flags.fetch_or(bits);
+}
+inline void clearSearchFlags(uint32_t bits) {
+    pos.flags.fetch_and(~bits);
+}
+inline bool searchFlagSet(uint32_t bits) {
+    return (pos.flags.load(std::memory_order_relaxed) & bits) != 0;
+}

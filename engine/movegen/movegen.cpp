@@ -48,7 +48,9 @@ inline void endGeneration(int ply, ScoredMove* cursor) {
     assert(cursor <= moveStore + MoveStoreSize);
     moveCursor = cursor;
     plyMoves[ply + 1] = cursor;
-    generatedMoveCount += int32_t(cursor - plyMoves[ply]);
+    // The counter runs on through a whole search and may wrap; only the root reads it, right
+    // after think has set it to 0, so it counts modulo 2^32.
+    generatedMoveCount = int32_t(uint32_t(generatedMoveCount) + uint32_t(cursor - plyMoves[ply]));
 }
 
 // Knights, king, bishops, rooks and queens, each kind from the lowest origin up.
@@ -284,7 +286,7 @@ void removeIllegalMoves(int ply) {
         }
         if (attacked) {
             *entry = *--plyMoves[ply + 1];
-            --generatedMoveCount;
+            generatedMoveCount = int32_t(uint32_t(generatedMoveCount) - 1u);
         } else {
             ++entry;
         }

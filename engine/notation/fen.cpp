@@ -260,7 +260,7 @@ Bitboard rotatedBit(const int32_t* indexMap, Square s) {
 }
 
 // Replaces the global position with the staged one, as a new game with that placement.
-void commitPosition(const StagedPosition& staged) {
+void commitPosition(const StagedPosition& staged, bool keepHashTables) {
     newGameSetup();
     pos.occupied90 = pos.occupiedA1H8 = pos.occupiedA8H1 = 0;
     for (Side side : {White, Black}) {
@@ -291,7 +291,11 @@ void commitPosition(const StagedPosition& staged) {
     const int phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
     gamePhase = phase < 0 ? 0 : phase;  // promotions can raise the material past the scale
     computeKeys();
-    resetGameState();  // a set-up is a new game: empty stack, cleared hash tables
+    // A set-up is a new game: an empty stack and, unless kept, cleared hash tables.
+    if (keepHashTables)
+        resetGameHistory();
+    else
+        resetGameState();
 
     setUpClocks = {true, hashKey, staged.halfmove, staged.fullmove, staged.sideToMove};
     assert(positionIsOk());
@@ -328,11 +332,11 @@ void writePlacement(char*& out) {
 
 }  // namespace
 
-bool setPositionFromFen(const char* text, char* reason, size_t reasonSize) {
+bool setPositionFromFen(const char* text, char* reason, size_t reasonSize, bool keepHashTables) {
     if (text == nullptr) return refuse(reason, reasonSize, "missing piece placement");
     StagedPosition staged;
     if (const char* refusal = readFen(text, staged)) return refuse(reason, reasonSize, refusal);
-    commitPosition(staged);
+    commitPosition(staged, keepHashTables);
     if (reason != nullptr && reasonSize > 0) reason[0] = '\0';
     return true;
 }

@@ -5,8 +5,10 @@
 
 // Sets up the global position from text as after a new game with that placement. On a
 // malformed or impossible FEN returns false, writes the reason (when given) and leaves the
-// previous position untouched.
-bool setPositionFromFen(const char* text, char* reason = nullptr, size_t reasonSize = 0);
+// previous position untouched. The hash tables are cleared as for a new game unless the
+// caller keeps them (a UCI game continued by a new position command).
+bool setPositionFromFen(const char* text, char* reason = nullptr, size_t reasonSize = 0,
+                        bool keepHashTables = false);
 
 // Writes the current position as FEN into out (at least FenBufferSize bytes).
 constexpr size_t FenBufferSize = 100;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
@@ -33,8 +34,13 @@ inline bool stopRequested() {
 }
 
 // Walks the principal variation through the moves the table holds, from bestRootMove on,
-// testing each move before it is made; the position is restored afterwards.
+// testing each move before it is made. The position is restored afterwards, and so are the
+// game-stack records above the top: the search reads the record its last child left there,
+// so a host that watches must not change what the next iteration finds.
 int collectPrincipalVariation(Move* pv, int maxLength) {
+    UndoRecord* const above = &pos.gameStack[pos.stackTop + 1];
+    UndoRecord saved[MaxPvLength];
+    std::memcpy(saved, above, sizeof(UndoRecord) * size_t(maxLength));
     int length = 0;
     Move next = bestRootMove & MoveIdentityMask;
     while (length < maxLength && next && isPseudoLegal(next)) {
@@ -50,6 +56,7 @@ int collectPrincipalVariation(Move* pv, int maxLength) {
         next = hashMoveOf(pos.sideToMove) & MoveIdentityMask;
     }
     for (int i = length - 1; i >= 0; --i) unmakeMove(pos.sideToMove, pv[i]);
+    std::memcpy(above, saved, sizeof(UndoRecord) * size_t(maxLength));
     return length;
 }
 

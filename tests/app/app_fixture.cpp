@@ -120,6 +120,17 @@ void AppTest::waitForComputer() {
     handheld::test::runUntilIdle();
 }
 
+void AppTest::stopComputerAndWait() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (chessApp.thinkThread != nullptr) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the computer did not answer";
+        setSearchFlags(StopSearch);
+        handheld::test::waitForPost(10);
+        handheld::test::runUntilIdle();
+    }
+    handheld::test::runUntilIdle();
+}
+
 void AppTest::command(WORD id) {
     PostMessageW(window(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
     handheld::test::runUntilIdle();

@@ -41,6 +41,9 @@ class AppTest : public ::testing::Test {
     void playMove(const char* move);
     // Waits (real time, the worker thread searches) until the computer's answer is taken.
     void waitForComputer();
+    // Ends the running search as its own end would, and waits for the answer. The bit is set
+    // until the worker reports, because the search clears it when it starts.
+    void stopComputerAndWait();
     // Sends a command as the menu would.
     void command(WORD id);
 

@@ -202,8 +202,7 @@ TEST_F(GameFlow, TheActionKeyIsIgnoredWhileTheComputerThinks) {
     for (int y = 140; y < 152; ++y)
         for (int x = 0; x < 80; ++x) marked += clientPixel(x, y) == handheld::test::rgb(255, 0, 0);
     EXPECT_EQ(marked, 0);
-    setSearchFlags(StopSearch);
-    waitForComputer();
+    stopComputerAndWait();
 }
 
 TEST_F(GameFlow, UserMatesTheComputer) {

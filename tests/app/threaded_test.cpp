@@ -54,8 +54,7 @@ TEST_F(WorkerThread, TheClockStopsTheSearchWhenTheTimePerMoveIsUsedUp) {
 TEST_F(WorkerThread, SecondsLeftOverFromASearchCountTowardsTheNext) {
     moveAndSearchUntilStopped("e2e4");
     handheld::test::runFor(7000);
-    setSearchFlags(StopSearch);  // the search ends by itself after seven seconds
-    waitForComputer();
+    stopComputerAndWait();  // the search ends by itself after seven seconds
     EXPECT_EQ(chessApp.meClock.moveSeconds, 7);
     moveAndSearchUntilStopped("d2d4");
     handheld::test::runFor(7000);

@@ -127,6 +127,22 @@ TEST_F(FenTest, SetUpKeepsEveryInvariantAsAfterANewGame) {
     }
 }
 
+TEST_F(FenTest, ASetUpThatKeepsTheTablesResetsOnlyTheGameHistory) {
+    ASSERT_TRUE(setPositionFromFen(StartFen));
+    play({"e2e4", "e7e5"});
+    setSearchFlags(GameOver);
+    hashTable[0][0].keyLow = 12345;
+    pawnHashTable[1][3].score = 777;
+    ASSERT_TRUE(setPositionFromFen(roundTripFens[0], nullptr, 0, true));
+    EXPECT_EQ(pos.stackTop, -1);
+    EXPECT_EQ(lastIrreversible, 0);
+    EXPECT_EQ(pos.gameStack[0].hashKey, hashKey);
+    EXPECT_FALSE(searchFlagSet(GameOver));
+    EXPECT_EQ(hashTable[0][0].keyLow, 12345u);
+    EXPECT_EQ(pawnHashTable[1][3].score, 777);
+    EXPECT_TRUE(positionIsOk());
+}
+
 TEST_F(FenTest, StartPositionEqualsTheNewGameSetUp) {
     play({"g1f3", "d7d5"});
     ASSERT_TRUE(setPositionFromFen(StartFen));

@@ -220,6 +220,24 @@ TEST_F(ThinkTest, PauseHookChangesNothingButIsCalled) {
     EXPECT_GT(pauses, 100);
 }
 
+// The reporter walks the principal variation on the position between iterations; the search
+// that follows must be exactly the one a host without a reporter gets.
+TEST_F(ThinkTest, ReporterChangesNothing) {
+    for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                            "r1bq1rk1/1pp2ppp/p1n2n2/3p4/1bPPp3/P3P3/1PQNBPPP/RNB2RK1 b - - 0 9",
+                            "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"}) {
+        SCOPED_TRACE(fen);
+        setIterationReporter(nullptr);
+        runThink(fen, 6);
+        const Move without = played;
+        const uint64_t nodesWithout = searchNodes;
+        setIterationReporter(record);
+        runThink(fen, 6);
+        EXPECT_EQ(played, without);
+        EXPECT_EQ(searchNodes, nodesWithout);
+    }
+}
+
 TEST_F(ThinkTest, StopBeforeAnyRootMoveBeatAlphaPlaysTheFirstOrderedMove) {
     // Every white move loses the pinned queen, so the first root move fails low in the first
     // iteration; the stop comes right after it.
