@@ -72,9 +72,6 @@ struct Canvas {
     void put(int x, int y, uint32_t rgb) {
         if (visible(x, y)) surface->setRgb(x + ox, y + oy, rgb);
     }
-    void putRaw(int x, int y, uint32_t raw) {
-        if (visible(x, y)) surface->setRaw(x + ox, y + oy, raw);
-    }
     uint32_t rgbAt(int x, int y) const { return surface->rgbAt(x + ox, y + oy); }
     void restrict(const RECT& logical);  // narrows the clip to a logical rectangle
 };

@@ -31,7 +31,6 @@ struct Surface {
     Surface() = default;
     Surface(int w, int h, int bitsPerPixel, uint32_t raw = 0)
         : width(w), height(h), bpp(bitsPerPixel), px(std::size_t(w) * std::size_t(h), raw) {}
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     uint32_t raw(int x, int y) const { return px[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     void setRaw(int x, int y, uint32_t v) { px[std::size_t(y) * std::size_t(width) + std::size_t(x)] = v; }
     uint32_t decode(uint32_t raw) const {
