@@ -26,6 +26,20 @@ std::string currentFen();
 
 // Perft counting the filtered list at the last ply; lists use plies from `ply` upwards.
 uint64_t perft(int depth, int ply = 1);
+
+// One count of the public perft tables, named for the test list.
+struct PerftCase {
+    const char* name;
+    const char* fen;
+    int depth;
+    uint64_t nodes;
+};
+inline void PrintTo(const PerftCase& c, std::ostream* out) {
+    *out << c.fen << " depth " << c.depth;
+}
+inline std::string perftCaseName(const ::testing::TestParamInfo<PerftCase>& info) {
+    return info.param.name;
+}
 // Per root move: coordinate text and count at depth - 1 below it.
 std::vector<std::pair<std::string, uint64_t>> perftDivide(int depth);
 

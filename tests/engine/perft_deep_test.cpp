@@ -3,16 +3,6 @@
 
 namespace {
 
-struct PerftCase {
-    const char* name;
-    const char* fen;
-    int depth;
-    uint64_t nodes;
-};
-void PrintTo(const PerftCase& c, std::ostream* out) {
-    *out << c.fen << " depth " << c.depth;
-}
-
 class DeepPerftTest : public EngineTest, public ::testing::WithParamInterface<PerftCase> {};
 
 TEST_P(DeepPerftTest, MatchesThePublishedCount) {
@@ -28,8 +18,6 @@ INSTANTIATE_TEST_SUITE_P(PublicTables, DeepPerftTest,
                                            PerftCase{"PromotionsDepth4", PromotionsFen, 4, 422333},
                                            PerftCase{"MidgameDepth4", MidgameFen, 4, 2103487},
                                            PerftCase{"SymmetricDepth4", SymmetricFen, 4, 3894594}),
-                         [](const ::testing::TestParamInfo<PerftCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         perftCaseName);
 
 }  // namespace

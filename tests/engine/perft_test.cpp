@@ -4,16 +4,6 @@
 
 namespace {
 
-struct PerftCase {
-    const char* name;
-    const char* fen;
-    int depth;
-    uint64_t nodes;
-};
-void PrintTo(const PerftCase& c, std::ostream* out) {
-    *out << c.fen << " depth " << c.depth;
-}
-
 class PerftTest : public EngineTest, public ::testing::WithParamInterface<PerftCase> {};
 
 TEST_P(PerftTest, MatchesThePublishedCount) {
@@ -36,8 +26,6 @@ INSTANTIATE_TEST_SUITE_P(PublicTables, PerftTest,
                                            PerftCase{"PromotionsDepth3", PromotionsFen, 3, 9467},
                                            PerftCase{"MidgameDepth3", MidgameFen, 3, 62379},
                                            PerftCase{"SymmetricDepth3", SymmetricFen, 3, 89890}),
-                         [](const ::testing::TestParamInfo<PerftCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         perftCaseName);
 
 }  // namespace
