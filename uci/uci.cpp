@@ -17,6 +17,7 @@
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 #include "engine/movegen/movegen.h"
+#include "engine/movegen/perft.h"
 #include "engine/notation/fen.h"
 #include "engine/notation/notation.h"
 
@@ -166,24 +167,6 @@ void handlePosition(const std::vector<std::string_view>& words, UciOutput& out) 
     playMoves(words, next + 1, out);
 }
 
-// Leaf nodes `depth` plies below the position, counted with the engine's own generator
-// and legality filter; the last ply counts the filtered list.
-uint64_t perft(int ply, int depth) {
-    startPly(ply);
-    generateAllMoves(ply);
-    removeIllegalMoves(ply);
-    if (depth == 1) return uint64_t(plyMoves[ply + 1] - plyMoves[ply]);
-    const Side us = pos.sideToMove;
-    uint64_t nodes = 0;
-    for (ScoredMove* entry = plyMoves[ply]; entry < plyMoves[ply + 1]; ++entry) {
-        Move move = entry->move;
-        makeMove(us, move);
-        nodes += perft(ply + 1, depth - 1);
-        unmakeMove(us ^ 1, move);
-    }
-    return nodes;
-}
-
 bool readDepth(std::string_view word, int& depth) {
     if (word.empty() || word.size() > 2) return false;
     depth = 0;
@@ -209,7 +192,7 @@ void handlePerft(const std::vector<std::string_view>& words, UciOutput& out) {
     for (ScoredMove* entry = plyMoves[1]; entry < plyMoves[2]; ++entry) {
         Move move = entry->move;
         makeMove(us, move);
-        const uint64_t nodes = depth > 1 ? perft(2, depth - 1) : 1;
+        const uint64_t nodes = perft(depth - 1, 2);
         unmakeMove(us ^ 1, move);
         char text[8];
         out.line(std::string(moveToCoordinates(move, text)) + ": " + std::to_string(nodes));

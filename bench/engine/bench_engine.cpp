@@ -8,24 +8,9 @@
 #include "engine/board/makemove.h"
 #include "engine/board/table_builders.h"
 #include "engine/movegen/movegen.h"
+#include "engine/movegen/perft.h"
 
 namespace {
-
-// Counts the filtered list at the last ply.
-uint64_t perft(int depth, int ply) {
-    startPly(ply);
-    generateAllMoves(ply);
-    removeIllegalMoves(ply);
-    if (depth == 1) return uint64_t(plyMoves[ply + 1] - plyMoves[ply]);
-    uint64_t nodes = 0;
-    const Side us = pos.sideToMove;
-    for (ScoredMove* entry = plyMoves[ply]; entry < plyMoves[ply + 1]; ++entry) {
-        makeMove(us, entry->move);
-        nodes += perft(depth - 1, ply + 1);
-        unmakeMove(us ^ 1, entry->move);
-    }
-    return nodes;
-}
 
 void BM_PerftInitialPosition(benchmark::State& state) {
     initEngine();

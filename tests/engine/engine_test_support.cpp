@@ -36,21 +36,6 @@ std::string currentFen() {
     return text;
 }
 
-uint64_t perft(int depth, int ply) {
-    startPly(ply);
-    generateAllMoves(ply);
-    removeIllegalMoves(ply);
-    if (depth <= 1) return depth == 1 ? uint64_t(plyMoves[ply + 1] - plyMoves[ply]) : 1;
-    uint64_t nodes = 0;
-    const Side us = pos.sideToMove;
-    for (ScoredMove* entry = plyMoves[ply]; entry < plyMoves[ply + 1]; ++entry) {
-        makeMove(us, entry->move);
-        nodes += perft(depth - 1, ply + 1);
-        unmakeMove(us ^ 1, entry->move);
-    }
-    return nodes;
-}
-
 std::vector<std::pair<std::string, uint64_t>> perftDivide(int depth) {
     std::vector<std::pair<std::string, uint64_t>> result;
     const std::vector<Move> moves = legalMoves(1);

@@ -11,6 +11,7 @@
 
 #include "engine/board/position.h"
 #include "engine/movegen/movegen.h"
+#include "engine/movegen/perft.h"
 #include "engine/notation/fen.h"
 
 // Builds the engine once per process and starts a new game before every test.
@@ -25,7 +26,6 @@ bool setFen(const std::string& fen);
 std::string currentFen();
 
 // Perft counting the filtered list at the last ply; lists use plies from `ply` upwards.
-uint64_t perft(int depth, int ply = 1);
 
 // One count of the public perft tables, named for the test list.
 struct PerftCase {

@@ -1,0 +1,9 @@
+// Perft: the leaf nodes a number of plies below the current position, counted with the
+// engine's own generator and legality filter (the last ply counts the filtered list). The
+// position is left as it was.
+#pragma once
+
+#include <cstdint>
+
+// Uses the move lists from `ply` on; depth 0 counts the position itself.
+uint64_t perft(int depth, int ply = 1);
