@@ -91,7 +91,7 @@ int32_t ChessApp::onActionKey() {
     enterMoveText(engine, accepted);
     view.rebuild(pos);
     state = UserMoved;
-    ++plyCount;
+    countUp(plyCount);
     return ResultOk;
 }
 
@@ -99,7 +99,10 @@ int32_t ChessApp::startThinking() {
     setStatus(StatusThinkingText);
     if (state != UserMoved) return ResultRefused;
     state = EngineThinking;
+    // A new search starts without the stop of the last one; think clears the bit as well,
+    // but the view of the game should not depend on when the worker gets the processor.
     stopRequested.store(false);
+    clearSearchFlags(StopSearch);
     thinkThread = CreateThread(nullptr, 0, thinkThreadMain, nullptr, 0, nullptr);
     if (!thinkThread) {
         showNoMemoryBox();
@@ -141,7 +144,7 @@ void ChessApp::finishComputerMove() {
     }
     view.rebuild(pos);
     if (computerMoved) {
-        ++plyCount;
+        countUp(plyCount);
         saveGame();
     }
     InvalidateRect(mainWindow, nullptr, FALSE);
@@ -175,12 +178,10 @@ int32_t ChessApp::newGame(bool stopRunningSearch) {
 
 int32_t ChessApp::onClockTick() {
     if (state == UserToMove) {
-        ++youClock.totalSeconds;
-        ++youClock.moveSeconds;
+        youClock.tick();
         return ResultOk;
     }
-    ++meClock.totalSeconds;
-    ++meClock.moveSeconds;
+    meClock.tick();
     if (meClock.moveSeconds >= gameSettings.timePerMove) {
         meClock.moveSeconds = 0;
         requestStop();

@@ -3,6 +3,15 @@
 
 #include <handheld.h>
 
+#include <cstdint>
+#include <limits>
+
+// Counters that a loaded game may start anywhere stop at their largest value instead of
+// overflowing.
+inline void countUp(int32_t& counter) {
+    if (counter < std::numeric_limits<int32_t>::max()) ++counter;
+}
+
 class GameClock {
   public:
     GameClock() = default;
@@ -12,6 +21,10 @@ class GameClock {
     // for two hour digits, so a total of 100 hours or more is shown as 99:59:59; a negative
     // total as 00:00:00.
     int32_t format(WCHAR* out) const;
+    void tick() {
+        countUp(totalSeconds);
+        countUp(moveSeconds);
+    }
 
     int32_t totalSeconds = 0;  // time used in this game
     int32_t moveSeconds = 0;   // seconds counted towards the time per move

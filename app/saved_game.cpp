@@ -32,18 +32,6 @@ HKEY openGameKey() {
     return key;
 }
 
-// What the new-game set-up derives from the placement, derived again for a loaded one: the
-// hash keys and the move counts (a man that is not the initial array's type on its square has
-// moved). The evaluation's game phase follows the material the same way.
-void deriveFromPlacement() {
-    computeKeys();
-    pos.gameStack[0].hashKey = hashKey;
-    for (Square s = 0; s < 64; ++s)
-        pos.moveCount[s] = pos.board[s] != NoPiece && pos.board[s] != initialBoard[s] ? 1 : 0;
-    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
-    gamePhase = phase < 0 ? 0 : phase;  // promoted men can raise the material past the scale
-}
-
 }  // namespace
 
 void encodeSavedGame(int32_t computerSeconds, int32_t userSeconds, int32_t plyCount,

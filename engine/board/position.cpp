@@ -84,6 +84,14 @@ void newGameSetup() {
     // and the pawn-hash tables have their fixed PawnHashTableMask.
 }
 
+void deriveFromPlacement() {
+    computeKeys();
+    pos.gameStack[0].hashKey = hashKey;
+    fillMoveCountsFromBoard();
+    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    gamePhase = phase < 0 ? 0 : phase;  // promoted men can raise the material past the scale
+}
+
 void resetGameHistory() {
     clearSearchFlags(GameOver);
     lastIrreversible = 0;

@@ -86,6 +86,10 @@ void resetGameState();
 // The game-history part of resetGameState alone: the hash tables keep their contents.
 void resetGameHistory();
 void computeKeys();
+// Derives what a placed position does not carry, once its head and board have been set from
+// outside (a FEN, a saved game): both keys from scratch and game-stack record 0, the move
+// counts as the new-game set-up derives them, and the game phase.
+void deriveFromPlacement();
 void updateOccupancy();
 
 // Room for one more game move with a full search above it.

@@ -278,8 +278,6 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
     updateOccupancy();
     for (Square s = 0; s < 64; ++s) {
         pos.board[s] = staged.board[s];
-        // A piece counts as moved when its square held another type at the start of a game.
-        pos.moveCount[s] = (staged.board[s] != NoPiece && staged.board[s] != initialBoard[s]) ? 1 : 0;
         if (staged.board[s] == NoPiece) continue;
         pos.occupied90 |= rotatedBit(rotate90, s);
         pos.occupiedA1H8 |= rotatedBit(rotateA1H8, s);
@@ -288,9 +286,7 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
     pos.sideToMove = int16_t(staged.sideToMove);
     pos.castleRights = uint16_t(staged.castleRights);
     pos.epSquare = int16_t(staged.epSquare);
-    const int phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
-    gamePhase = phase < 0 ? 0 : phase;  // promotions can raise the material past the scale
-    computeKeys();
+    deriveFromPlacement();
     // A set-up is a new game: an empty stack and, unless kept, cleared hash tables.
     if (keepHashTables)
         resetGameHistory();

@@ -213,4 +213,18 @@ TEST(GameClock, FormatsHoursMinutesAndSecondsInEightCharacters) {
     }
 }
 
+TEST(GameClock, CountsUpToItsLargestValueAndStops) {
+    GameClock clock;
+    clock.totalSeconds = 2147483646;
+    clock.moveSeconds = 7;
+    clock.tick();
+    EXPECT_EQ(clock.totalSeconds, 2147483647);
+    clock.tick();  // a loaded game may hold any count; it never overflows
+    EXPECT_EQ(clock.totalSeconds, 2147483647);
+    EXPECT_EQ(clock.moveSeconds, 9);
+    int32_t plies = 2147483647;
+    countUp(plies);
+    EXPECT_EQ(plies, 2147483647);
+}
+
 }  // namespace
