@@ -31,8 +31,7 @@ int32_t ChessApp::paint(HDC deviceContext) {
             view.colorSet = colours >= 1 && colours <= 16 ? 0 : 1;
             view.loadBitmaps(instance);
             if (!view.bitmapsLoaded) {
-                showNoMemoryBox();
-                PostQuitMessage(0);
+                closeForLackOfMemory();
                 return ResultNoResource;
             }
         }

@@ -105,8 +105,7 @@ int32_t ChessApp::startThinking() {
     clearSearchFlags(StopSearch);
     thinkThread = CreateThread(nullptr, 0, thinkThreadMain, nullptr, 0, nullptr);
     if (!thinkThread) {
-        showNoMemoryBox();
-        PostQuitMessage(0);
+        closeForLackOfMemory();
         return ResultNoResource;
     }
     return ResultOk;
@@ -228,8 +227,9 @@ void ChessApp::stopAndWaitForSearch() {
     thinkThread = nullptr;
 }
 
-void ChessApp::showNoMemoryBox() {
+void ChessApp::closeForLackOfMemory() {
     messageBox(mainWindow, NoMemoryText, NoMemoryCaption, MB_OK | MB_ICONERROR);
+    PostQuitMessage(0);
 }
 
 INT_PTR ChessApp::runDialog(int dialogId, DLGPROC procedure) {

@@ -66,7 +66,7 @@ class ChessApp {
 
     int32_t paint(HDC deviceContext);
     int32_t drawClockLine(HDC deviceContext);
-    void showNoMemoryBox();
+    void closeForLackOfMemory();  // says so, then ends the program
 
     int32_t saveGame();
     int32_t loadGame();
