@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/board/placement_check.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 #include "engine/movegen/move.h"
@@ -19,11 +20,8 @@ constexpr int MaxClockValue = 99999;  // keeps every written FEN inside FenBuffe
 
 // A position as read from the text, before it is allowed near the global one.
 struct StagedPosition {
-    Bitboard pieces[2][7] = {};
+    Placement placement;
     int board[64] = {};
-    Side sideToMove = White;
-    int castleRights = 0;
-    Square epSquare = NoSquare;
     int halfmove = 0;
     int fullmove = 1;
 };
@@ -93,7 +91,7 @@ const char* readPlacement(const char* field, size_t length, StagedPosition& stag
             if (column >= 8) return "a rank has more than 8 squares";
             const Side side = (c >= 'a' && c <= 'z') ? Black : White;
             const Square s = makeSquare(row, column);
-            staged.pieces[side][type] |= setMask[s];
+            staged.placement.pieces[side][type] |= setMask[s];
             staged.board[s] = type;
             ++column;
         }
@@ -105,7 +103,7 @@ const char* readPlacement(const char* field, size_t length, StagedPosition& stag
 
 const char* readSide(const char* field, size_t length, StagedPosition& staged) {
     if (length != 1 || (field[0] != 'w' && field[0] != 'b')) return "bad side to move";
-    staged.sideToMove = field[0] == 'w' ? White : Black;
+    staged.placement.sideToMove = field[0] == 'w' ? White : Black;
     return nullptr;
 }
 
@@ -116,8 +114,8 @@ const char* readCastling(const char* field, size_t length, StagedPosition& stage
         const char* letter = std::strchr("KQkq", field[i]);
         if (field[i] == '\0' || letter == nullptr) return "bad castling rights";
         const int right = 1 << (letter - "KQkq");
-        if ((staged.castleRights & right) != 0) return "bad castling rights";
-        staged.castleRights |= right;
+        if ((staged.placement.castleRights & right) != 0) return "bad castling rights";
+        staged.placement.castleRights |= right;
     }
     return nullptr;
 }
@@ -127,7 +125,7 @@ const char* readEnPassant(const char* field, size_t length, StagedPosition& stag
     if (length != 2 || field[0] < 'a' || field[0] > 'h' || field[1] < '1' || field[1] > '8') {
         return "bad en-passant square";
     }
-    staged.epSquare = makeSquare(field[1] - '1', field[0] - 'a');
+    staged.placement.epSquare = makeSquare(field[1] - '1', field[0] - 'a');
     return nullptr;
 }
 
@@ -140,100 +138,6 @@ bool readNumber(const char* field, size_t length, int& value) {
         value = value * 10 + (field[i] - '0');
     }
     return value <= MaxClockValue;
-}
-
-// Whether a piece of `side` attacks s in the staged position. Works on the staged piece
-// sets alone (the attack questions of the engine read only the global position).
-bool stagedAttacked(const StagedPosition& staged, Square s, Side side) {
-    const Bitboard* own = staged.pieces[side];
-    if ((stepAttacks[Knight][s] & own[Knight]) != 0) return true;
-    if ((stepAttacks[King][s] & own[King]) != 0) return true;
-    if ((stepAttacks[pawnAttackKind[side ^ 1]][s] & own[Pawn]) != 0) return true;
-    Bitboard occupiedAll = 0;
-    for (int type = Pawn; type <= King; ++type)
-        occupiedAll |= staged.pieces[White][type] | staged.pieces[Black][type];
-    for (int d = 0; d < 8; ++d) {
-        const Bitboard blockers = rays[s][d] & occupiedAll;
-        if (blockers == 0) continue;
-        const bool towardHigher = d == NorthWest || d == NorthEast || d == East || d == North;
-        const Square nearest = towardHigher ? firstOne(blockers) : lastOne(blockers);
-        const Bitboard sliders = own[Queen] | (d <= NorthEast ? own[Bishop] : own[Rook]);
-        if ((sliders & setMask[nearest]) != 0) return true;
-    }
-    return false;
-}
-
-const char* checkMaterial(const StagedPosition& staged, Side side) {
-    const Bitboard* own = staged.pieces[side];
-    if (popCount(own[King]) != 1)
-        return side == White ? "White must have exactly one king" : "Black must have exactly one king";
-    int men = 0;
-    for (int type = Pawn; type <= King; ++type) men += popCount(own[type]);
-    if (men > 16) return side == White ? "more than 16 men for White" : "more than 16 men for Black";
-    const int pawns = popCount(own[Pawn]);
-    if (pawns > 8) return side == White ? "more than 8 pawns for White" : "more than 8 pawns for Black";
-    auto extra = [](int count, int initial) { return count > initial ? count - initial : 0; };
-    const int promoted = extra(popCount(own[Knight]), 2) + extra(popCount(own[Bishop]), 2) +
-                         extra(popCount(own[Rook]), 2) + extra(popCount(own[Queen]), 1);
-    if (pawns + promoted > 8) {
-        return side == White ? "more promoted pieces for White than missing pawns"
-                             : "more promoted pieces for Black than missing pawns";
-    }
-    return nullptr;
-}
-
-const char* checkCastling(const StagedPosition& staged) {
-    struct Home {
-        int right;
-        Side side;
-        Square king;
-        Square rook;
-        const char* refusal;
-    };
-    static constexpr Home homes[4] = {
-        {WhiteKingSide, White, 4, 7, "castling right K without king on e1 and rook on h1"},
-        {WhiteQueenSide, White, 4, 0, "castling right Q without king on e1 and rook on a1"},
-        {BlackKingSide, Black, 60, 63, "castling right k without king on e8 and rook on h8"},
-        {BlackQueenSide, Black, 60, 56, "castling right q without king on e8 and rook on a8"},
-    };
-    for (const Home& home : homes) {
-        if ((staged.castleRights & home.right) == 0) continue;
-        if ((staged.pieces[home.side][King] & setMask[home.king]) == 0 ||
-            (staged.pieces[home.side][Rook] & setMask[home.rook]) == 0) {
-            return home.refusal;
-        }
-    }
-    return nullptr;
-}
-
-// The en-passant square is the square a pawn of the side not to move has just passed over:
-// it must be empty, that pawn must stand in front of it and the pawn's start square must be
-// empty.
-const char* checkEnPassant(const StagedPosition& staged) {
-    const Square ep = staged.epSquare;
-    if (ep == NoSquare) return nullptr;
-    const Side mover = staged.sideToMove ^ 1;  // the side that made the double step
-    const int forward = mover == White ? 8 : -8;
-    const int expectedRow = mover == White ? 2 : 5;
-    if (rowOf(ep) != expectedRow || staged.board[ep] != NoPiece || staged.board[ep - forward] != NoPiece ||
-        (staged.pieces[mover][Pawn] & setMask[ep + forward]) == 0) {
-        return "impossible en-passant square";
-    }
-    return nullptr;
-}
-
-const char* checkPosition(const StagedPosition& staged) {
-    for (Side side : {White, Black}) {
-        if (const char* refusal = checkMaterial(staged, side)) return refusal;
-    }
-    const Bitboard pawns = staged.pieces[White][Pawn] | staged.pieces[Black][Pawn];
-    if ((pawns & (rankMask[0] | rankMask[7])) != 0) return "pawn on the first or last rank";
-    const Side other = staged.sideToMove ^ 1;
-    if (stagedAttacked(staged, firstOne(staged.pieces[other][King]), staged.sideToMove)) {
-        return "the side not to move is in check";
-    }
-    if (const char* refusal = checkCastling(staged)) return refusal;
-    return checkEnPassant(staged);
 }
 
 const char* readFen(const char* text, StagedPosition& staged) {
@@ -252,7 +156,7 @@ const char* readFen(const char* text, StagedPosition& staged) {
     if (count > 5 && !readNumber(fieldStart[5], fieldLength[5], staged.fullmove))
         return "bad fullmove number";
     if (staged.fullmove == 0) staged.fullmove = 1;  // some writers start counting at 0
-    return checkPosition(staged);
+    return placementProblem(staged.placement);
 }
 
 Bitboard rotatedBit(const int32_t* indexMap, Square s) {
@@ -266,13 +170,13 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
     for (Side side : {White, Black}) {
         pos.material[side] = pos.pieceMaterial[side] = 0;
         for (int type = Pawn; type <= King; ++type) {
-            pos.pieces[side][type] = staged.pieces[side][type];
+            pos.pieces[side][type] = staged.placement.pieces[side][type];
             if (type == King) continue;
-            const int value = popCount(staged.pieces[side][type]) * pieceValue[type];
+            const int value = popCount(staged.placement.pieces[side][type]) * pieceValue[type];
             pos.material[side] = int16_t(pos.material[side] + value);
             if (type != Pawn) pos.pieceMaterial[side] = int16_t(pos.pieceMaterial[side] + value);
         }
-        pos.kingSquare[side] = int16_t(firstOne(staged.pieces[side][King]));
+        pos.kingSquare[side] = int16_t(firstOne(staged.placement.pieces[side][King]));
         pos.castled[side] = 0;
     }
     updateOccupancy();
@@ -283,9 +187,9 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
         pos.occupiedA1H8 |= rotatedBit(rotateA1H8, s);
         pos.occupiedA8H1 |= rotatedBit(rotateA8H1, s);
     }
-    pos.sideToMove = int16_t(staged.sideToMove);
-    pos.castleRights = uint16_t(staged.castleRights);
-    pos.epSquare = int16_t(staged.epSquare);
+    pos.sideToMove = int16_t(staged.placement.sideToMove);
+    pos.castleRights = uint16_t(staged.placement.castleRights);
+    pos.epSquare = int16_t(staged.placement.epSquare);
     deriveFromPlacement();
     // A set-up is a new game: an empty stack and, unless kept, cleared hash tables.
     if (keepHashTables)
@@ -293,7 +197,7 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
     else
         resetGameState();
 
-    setUpClocks = {true, hashKey, staged.halfmove, staged.fullmove, staged.sideToMove};
+    setUpClocks = {true, hashKey, staged.halfmove, staged.fullmove, staged.placement.sideToMove};
     assert(positionIsOk());
 }
 

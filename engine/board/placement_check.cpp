@@ -1,0 +1,112 @@
+// The rules every placement from outside must satisfy, worked out on its own piece sets (the
+// engine's attack questions read only the global position, which it must not reach yet).
+#include "engine/board/placement_check.h"
+
+#include "engine/board/bits.h"
+#include "engine/board/tables.h"
+
+namespace {
+
+constexpr int AllCastleRights = WhiteKingSide | WhiteQueenSide | BlackKingSide | BlackQueenSide;
+
+Bitboard occupiedBy(const Placement& placement, Side side) {
+    Bitboard all = 0;
+    for (int type = Pawn; type <= King; ++type) all |= placement.pieces[side][type];
+    return all;
+}
+
+// Whether a piece of `side` attacks s.
+bool attackedBy(const Placement& placement, Square s, Side side) {
+    const Bitboard* own = placement.pieces[side];
+    if ((stepAttacks[Knight][s] & own[Knight]) != 0) return true;
+    if ((stepAttacks[King][s] & own[King]) != 0) return true;
+    if ((stepAttacks[pawnAttackKind[side ^ 1]][s] & own[Pawn]) != 0) return true;
+    const Bitboard occupiedAll = occupiedBy(placement, White) | occupiedBy(placement, Black);
+    for (int d = 0; d < 8; ++d) {
+        const Bitboard blockers = rays[s][d] & occupiedAll;
+        if (blockers == 0) continue;
+        const bool towardHigher = d == NorthWest || d == NorthEast || d == East || d == North;
+        const Square nearest = towardHigher ? firstOne(blockers) : lastOne(blockers);
+        const Bitboard sliders = own[Queen] | (d <= NorthEast ? own[Bishop] : own[Rook]);
+        if ((sliders & setMask[nearest]) != 0) return true;
+    }
+    return false;
+}
+
+const char* checkMaterial(const Placement& placement, Side side) {
+    const Bitboard* own = placement.pieces[side];
+    if (popCount(own[King]) != 1)
+        return side == White ? "White must have exactly one king" : "Black must have exactly one king";
+    if (popCount(occupiedBy(placement, side)) > 16)
+        return side == White ? "more than 16 men for White" : "more than 16 men for Black";
+    const int pawns = popCount(own[Pawn]);
+    if (pawns > 8) return side == White ? "more than 8 pawns for White" : "more than 8 pawns for Black";
+    // Men beyond the initial set can only come from promoted pawns.
+    auto extra = [](int count, int initial) { return count > initial ? count - initial : 0; };
+    const int promoted = extra(popCount(own[Knight]), 2) + extra(popCount(own[Bishop]), 2) +
+                         extra(popCount(own[Rook]), 2) + extra(popCount(own[Queen]), 1);
+    if (pawns + promoted > 8) {
+        return side == White ? "more promoted pieces for White than missing pawns"
+                             : "more promoted pieces for Black than missing pawns";
+    }
+    return nullptr;
+}
+
+const char* checkCastling(const Placement& placement) {
+    struct Home {
+        int right;
+        Side side;
+        Square king;
+        Square rook;
+        const char* refusal;
+    };
+    static constexpr Home homes[4] = {
+        {WhiteKingSide, White, 4, 7, "castling right K without king on e1 and rook on h1"},
+        {WhiteQueenSide, White, 4, 0, "castling right Q without king on e1 and rook on a1"},
+        {BlackKingSide, Black, 60, 63, "castling right k without king on e8 and rook on h8"},
+        {BlackQueenSide, Black, 60, 56, "castling right q without king on e8 and rook on a8"},
+    };
+    for (const Home& home : homes) {
+        if ((placement.castleRights & home.right) == 0) continue;
+        if ((placement.pieces[home.side][King] & setMask[home.king]) == 0 ||
+            (placement.pieces[home.side][Rook] & setMask[home.rook]) == 0) {
+            return home.refusal;
+        }
+    }
+    return nullptr;
+}
+
+// The en-passant square is the square a pawn of the side not to move has just passed over:
+// it must be empty, that pawn must stand in front of it and the pawn's start square must be
+// empty.
+const char* checkEnPassant(const Placement& placement) {
+    const Square ep = placement.epSquare;
+    if (ep == NoSquare) return nullptr;
+    const Side mover = placement.sideToMove ^ 1;  // the side that made the double step
+    const int forward = mover == White ? 8 : -8;
+    const int expectedRow = mover == White ? 2 : 5;
+    const Bitboard occupiedAll = occupiedBy(placement, White) | occupiedBy(placement, Black);
+    if (ep < 0 || ep > 63 || rowOf(ep) != expectedRow || (occupiedAll & setMask[ep]) != 0 ||
+        (occupiedAll & setMask[ep - forward]) != 0 ||
+        (placement.pieces[mover][Pawn] & setMask[ep + forward]) == 0) {
+        return "impossible en-passant square";
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* placementProblem(const Placement& placement) {
+    if (placement.sideToMove != White && placement.sideToMove != Black) return "bad side to move";
+    if ((placement.castleRights & ~AllCastleRights) != 0) return "bad castling rights";
+    for (Side side = White; side <= Black; ++side) {
+        if (const char* refusal = checkMaterial(placement, side)) return refusal;
+    }
+    const Bitboard pawns = placement.pieces[White][Pawn] | placement.pieces[Black][Pawn];
+    if ((pawns & (rankMask[0] | rankMask[7])) != 0) return "pawn on the first or last rank";
+    const Side toMove = placement.sideToMove;
+    if (attackedBy(placement, firstOne(placement.pieces[toMove ^ 1][King]), toMove))
+        return "the side not to move is in check";
+    if (const char* refusal = checkCastling(placement)) return refusal;
+    return checkEnPassant(placement);
+}

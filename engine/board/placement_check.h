@@ -1,0 +1,23 @@
+// The chess rules a placement from outside the engine (a FEN, a stored game) must satisfy
+// before it may replace the live position: the generators and make/unmake trust the
+// position completely, so a pawn on the last rank or a castling right without its rook
+// would make them write outside their tables.
+#pragma once
+
+#include "engine/board/types.h"
+
+// A placement as read from outside, apart from the live position. The piece sets must not
+// overlap (the reader builds them so, or checks it first); slot NoPiece is ignored.
+struct Placement {
+    Bitboard pieces[2][7] = {};
+    Side sideToMove = White;
+    int castleRights = 0;
+    Square epSquare = NoSquare;
+};
+
+// nullptr when the placement is one the engine can play from: exactly one king per side, no
+// pawn on the first or last rank, at most 16 men and 8 pawns per side and no more promoted
+// pieces than missing pawns, castling rights only with king and rook at home, an en-passant
+// square only behind a pawn that has just made a double step, and the side not to move not
+// in check. Otherwise a short text saying what is wrong. Needs the engine's tables.
+const char* placementProblem(const Placement& placement);
