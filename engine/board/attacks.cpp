@@ -28,23 +28,23 @@ inline Bitboard slidersThrough(Square s, Bitboard candidates, Bitboard transpare
 
 int isAttacked(Square s, Side side) {
     const Bitboard* p = pos.pieces[side];
-    if ((stepAttacks[2][s] & p[Knight]) | (stepAttacks[6][s] & p[King])) return 1;
+    if ((stepAttacks[Knight][s] & p[Knight]) | (stepAttacks[King][s] & p[King])) return 1;
     if (stepAttacks[pawnAttackKind[side ^ 1]][s] & p[Pawn]) return 1;
     const Bitboard diagonal = p[Bishop] | p[Queen];
-    if ((stepAttacks[3][s] & diagonal) && (bishopAttacks(s) & diagonal)) return 1;
+    if ((stepAttacks[Bishop][s] & diagonal) && (bishopAttacks(s) & diagonal)) return 1;
     const Bitboard straight = p[Rook] | p[Queen];
-    if ((stepAttacks[4][s] & straight) && (rookAttacks(s) & straight)) return 1;
+    if ((stepAttacks[Rook][s] & straight) && (rookAttacks(s) & straight)) return 1;
     return 0;
 }
 
 Bitboard attackersOf(Square s, Side side) {
     const Bitboard* p = pos.pieces[side];
     Bitboard attackers = (stepAttacks[pawnAttackKind[side ^ 1]][s] & p[Pawn]) |
-                         (stepAttacks[6][s] & p[King]) | (stepAttacks[2][s] & p[Knight]);
+                         (stepAttacks[King][s] & p[King]) | (stepAttacks[Knight][s] & p[Knight]);
     const Bitboard diagonal = p[Bishop] | p[Queen];
-    if (stepAttacks[3][s] & diagonal) attackers |= bishopAttacks(s) & diagonal;
+    if (stepAttacks[Bishop][s] & diagonal) attackers |= bishopAttacks(s) & diagonal;
     const Bitboard straight = p[Rook] | p[Queen];
-    if (stepAttacks[4][s] & straight) attackers |= rookAttacks(s) & straight;
+    if (stepAttacks[Rook][s] & straight) attackers |= rookAttacks(s) & straight;
     return attackers;
 }
 
@@ -52,11 +52,11 @@ Bitboard xrayAttackersOf(Square s, Side side) {
     const Bitboard* p = pos.pieces[side];
     const Bitboard* q = pos.pieces[side ^ 1];
     const Bitboard pawns = stepAttacks[pawnAttackKind[side ^ 1]][s] & p[Pawn];
-    Bitboard attackers = pawns | (stepAttacks[6][s] & p[King]) | (stepAttacks[2][s] & p[Knight]);
+    Bitboard attackers = pawns | (stepAttacks[King][s] & p[King]) | (stepAttacks[Knight][s] & p[Knight]);
     const Bitboard diagonalSliders = p[Bishop] | p[Queen] | q[Bishop] | q[Queen];
-    attackers |= slidersThrough(s, stepAttacks[3][s] & (p[Bishop] | p[Queen]), diagonalSliders | pawns);
+    attackers |= slidersThrough(s, stepAttacks[Bishop][s] & (p[Bishop] | p[Queen]), diagonalSliders | pawns);
     const Bitboard straightSliders = p[Rook] | p[Queen] | q[Rook] | q[Queen];
-    attackers |= slidersThrough(s, stepAttacks[4][s] & (p[Rook] | p[Queen]), straightSliders);
+    attackers |= slidersThrough(s, stepAttacks[Rook][s] & (p[Rook] | p[Queen]), straightSliders);
     return attackers;
 }
 
@@ -67,9 +67,9 @@ Bitboard pieceAttacks(Square s, Side side) {
         case Pawn:
             return stepAttacks[pawnAttackKind[side]][s];
         case Knight:
-            return stepAttacks[2][s];
+            return stepAttacks[Knight][s];
         case King:
-            return stepAttacks[6][s];
+            return stepAttacks[King][s];
         case Bishop:
         case Queen: {
             const Bitboard blockers = pos.occupiedAll & ~(p[Bishop] | p[Queen]);

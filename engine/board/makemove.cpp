@@ -6,6 +6,7 @@
 
 #include <cassert>
 
+#include "engine/board/castling.h"
 #include "engine/board/tables.h"
 #include "engine/movegen/move.h"
 
@@ -16,8 +17,6 @@ bool positionChecks = false;
 #endif
 
 namespace {
-
-constexpr Square A1 = 0, H1 = 7, A8 = 56, H8 = 63;
 
 // The target may be occupied already (a capture), so its bit is set rather than toggled.
 inline void leaveAndEnterRotated(Square from, Square to) {
@@ -39,47 +38,20 @@ inline void toggleRotated(Square s) {
     pos.occupiedA8H1 ^= setMaskA8H1[s];
 }
 
-// The rook's squares of a castling move: king side when bit 2 of the king's target is set.
-inline void castlingRookSquares(Square kingTo, Square& rookFrom, Square& rookTo) {
-    const bool kingSide = (kingTo & 4) != 0;
-    rookFrom = kingSide ? kingTo + 1 : kingTo - 2;
-    rookTo = kingSide ? kingTo - 1 : kingTo + 1;
-}
-
-inline void dropCastleRight(int right, int index) {
-    if (pos.castleRights & right) {
-        pos.castleRights &= uint16_t(~right);
-        hashKey ^= castleKeys[index];
+inline void dropCastleRight(const CastlingRule& rule) {
+    if (pos.castleRights & rule.right) {
+        pos.castleRights &= uint16_t(~rule.right);
+        hashKey ^= castleKeys[rule.keyIndex];
     }
 }
 
 // Rights go when the king or a rook leaves home, and when a rook is captured at home.
 inline void updateCastleRights(Side a, PieceType moved, Square from, PieceType captured, Square to) {
-    if (a == White) {
-        if (moved == King) {
-            dropCastleRight(WhiteKingSide, 0);
-            dropCastleRight(WhiteQueenSide, 1);
-        } else if (moved == Rook) {
-            if (from == H1) dropCastleRight(WhiteKingSide, 0);
-            if (from == A1) dropCastleRight(WhiteQueenSide, 1);
-        }
-        if (captured == Rook) {
-            if (to == H8) dropCastleRight(BlackKingSide, 2);
-            if (to == A8) dropCastleRight(BlackQueenSide, 3);
-        }
-    } else {
-        if (moved == King) {
-            dropCastleRight(BlackKingSide, 2);
-            dropCastleRight(BlackQueenSide, 3);
-        } else if (moved == Rook) {
-            if (from == H8) dropCastleRight(BlackKingSide, 2);
-            if (from == A8) dropCastleRight(BlackQueenSide, 3);
-        }
-        if (captured == Rook) {
-            if (to == H1) dropCastleRight(WhiteKingSide, 0);
-            if (to == A1) dropCastleRight(WhiteQueenSide, 1);
-        }
-    }
+    for (const CastlingRule& rule : castlingRules[a])
+        if (moved == King || (moved == Rook && from == rule.rookFrom)) dropCastleRight(rule);
+    if (captured == Rook)
+        for (const CastlingRule& rule : castlingRules[a ^ 1])
+            if (to == rule.rookFrom) dropCastleRight(rule);
 }
 
 }  // namespace
@@ -156,8 +128,8 @@ void makeMove(Side a, Move& m) {
 
     // 10. Castling: the king has moved; now the rook.
     if (m & CastleFlag) {
-        Square rf, rt;
-        castlingRookSquares(to, rf, rt);
+        const CastlingRule& rule = castlingRuleFor(a, to);
+        const Square rf = rule.rookFrom, rt = rule.rookTo;
         pos.pieces[a][Rook] ^= setMask[rf] | setMask[rt];
         pos.occupied[a] ^= setMask[rf] | setMask[rt];
         moveRotated(rf, rt);
@@ -236,8 +208,8 @@ void unmakeMove(Side a, Move m) {
 
     // 7. The castling rook.
     if (m & CastleFlag) {
-        Square rf, rt;
-        castlingRookSquares(to, rf, rt);
+        const CastlingRule& rule = castlingRuleFor(f, to);
+        const Square rf = rule.rookFrom, rt = rule.rookTo;
         pos.pieces[f][Rook] ^= setMask[rt] | setMask[rf];
         pos.occupied[f] ^= setMask[rt] | setMask[rf];
         moveRotated(rt, rf);

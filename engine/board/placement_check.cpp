@@ -3,6 +3,7 @@
 #include "engine/board/placement_check.h"
 
 #include "engine/board/bits.h"
+#include "engine/board/castling.h"
 #include "engine/board/tables.h"
 
 namespace {
@@ -53,26 +54,18 @@ const char* checkMaterial(const Placement& placement, Side side) {
 }
 
 const char* checkCastling(const Placement& placement) {
-    struct Home {
-        int right;
-        Side side;
-        Square king;
-        Square rook;
-        const char* refusal;
+    static constexpr const char* refusals[2][2] = {
+        {"castling right K without king on e1 and rook on h1", "castling right Q without king on e1 and rook on a1"},
+        {"castling right k without king on e8 and rook on h8", "castling right q without king on e8 and rook on a8"},
     };
-    static constexpr Home homes[4] = {
-        {WhiteKingSide, White, 4, 7, "castling right K without king on e1 and rook on h1"},
-        {WhiteQueenSide, White, 4, 0, "castling right Q without king on e1 and rook on a1"},
-        {BlackKingSide, Black, 60, 63, "castling right k without king on e8 and rook on h8"},
-        {BlackQueenSide, Black, 60, 56, "castling right q without king on e8 and rook on a8"},
-    };
-    for (const Home& home : homes) {
-        if ((placement.castleRights & home.right) == 0) continue;
-        if ((placement.pieces[home.side][King] & setMask[home.king]) == 0 ||
-            (placement.pieces[home.side][Rook] & setMask[home.rook]) == 0) {
-            return home.refusal;
+    for (Side side = White; side <= Black; ++side)
+        for (int wing = KingSideWing; wing <= QueenSideWing; ++wing) {
+            const CastlingRule& rule = castlingRules[side][wing];
+            if ((placement.castleRights & rule.right) == 0) continue;
+            if ((placement.pieces[side][King] & setMask[rule.kingFrom]) == 0 ||
+                (placement.pieces[side][Rook] & setMask[rule.rookFrom]) == 0)
+                return refusals[side][wing];
         }
-    }
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/board/castling.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 
@@ -95,19 +96,13 @@ void checkBoardAndMaterial(Report& r) {
 // A castling right needs its king and rook at home; an en-passant square lies behind the pawn
 // that has just made its double step, on an empty square.
 void checkCastlingAndEnPassant(Report& r) {
-    static constexpr struct {
-        int right;
-        Side side;
-        Square king, rook;
-    } homes[4] = {{WhiteKingSide, White, 4, 7},
-                  {WhiteQueenSide, White, 4, 0},
-                  {BlackKingSide, Black, 60, 63},
-                  {BlackQueenSide, Black, 60, 56}};
-    for (const auto& h : homes) {
-        if (!(pos.castleRights & h.right)) continue;
-        if (!(pos.pieces[h.side][King] & setMask[h.king]) || !(pos.pieces[h.side][Rook] & setMask[h.rook]))
-            r.fail("castling right %d without king and rook at home; ", h.right);
-    }
+    for (Side side = White; side <= Black; ++side)
+        for (const CastlingRule& rule : castlingRules[side]) {
+            if (!(pos.castleRights & rule.right)) continue;
+            if (!(pos.pieces[side][King] & setMask[rule.kingFrom]) ||
+                !(pos.pieces[side][Rook] & setMask[rule.rookFrom]))
+                r.fail("castling right %d without king and rook at home; ", rule.right);
+        }
     if (pos.epSquare < 0) return;
     const Side mover = pos.sideToMove ^ 1;
     const Square pawn = mover == White ? pos.epSquare + 8 : pos.epSquare - 8;

@@ -1,8 +1,7 @@
 // The precomputed tables, each filled by the rule that defines its contents.
 #include "engine/board/tables.h"
 
-#include <initializer_list>
-
+#include "engine/board/squares.h"
 #include "engine/board/table_builders.h"
 
 Bitboard setMask90[64];
@@ -88,20 +87,6 @@ Bitboard walkRay(Square s, int d) {
     return b;
 }
 
-Bitboard squareSet(std::initializer_list<Square> squares) {
-    Bitboard b = 0;
-    for (Square s : squares) b |= setMask[s];
-    return b;
-}
-
-// All squares with files fromColumn..toColumn and rows fromRow..toRow.
-Bitboard rectangle(int fromColumn, int toColumn, int fromRow, int toRow) {
-    Bitboard b = 0;
-    for (int row = fromRow; row <= toRow; ++row)
-        for (int column = fromColumn; column <= toColumn; ++column) b |= setMask[makeSquare(row, column)];
-    return b;
-}
-
 // One rotated attack table. For each square: its line in the layout (the squares at layout
 // indexes first .. first + n - 1) and its place k in it; each occupancy is walked both ways.
 void buildLineAttacks(Bitboard (*table)[256], const int32_t* layoutIndex, const int16_t* shift,
@@ -160,16 +145,16 @@ void buildStepAttacks() {
     static constexpr int king[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
     for (Square s = 0; s < 64; ++s) {
         Bitboard diagonals = 0, lines = 0;
-        for (int d = 0; d < 4; ++d) diagonals |= walkRay(s, d);
-        for (int d = 4; d < 8; ++d) lines |= walkRay(s, d);
-        stepAttacks[0][s] = 0;
-        stepAttacks[1][s] = squaresOf(s, whitePawn, 2);
-        stepAttacks[2][s] = squaresOf(s, knight, 8);
-        stepAttacks[3][s] = diagonals;
-        stepAttacks[4][s] = lines;
-        stepAttacks[5][s] = diagonals | lines;
-        stepAttacks[6][s] = squaresOf(s, king, 8);
-        stepAttacks[7][s] = squaresOf(s, blackPawn, 2);
+        for (int d = SouthWest; d <= NorthEast; ++d) diagonals |= walkRay(s, d);
+        for (int d = South; d <= North; ++d) lines |= walkRay(s, d);
+        stepAttacks[NoPiece][s] = 0;
+        stepAttacks[WhitePawnAttacks][s] = squaresOf(s, whitePawn, 2);
+        stepAttacks[Knight][s] = squaresOf(s, knight, 8);
+        stepAttacks[Bishop][s] = diagonals;
+        stepAttacks[Rook][s] = lines;
+        stepAttacks[Queen][s] = diagonals | lines;
+        stepAttacks[King][s] = squaresOf(s, king, 8);
+        stepAttacks[BlackPawnAttacks][s] = squaresOf(s, blackPawn, 2);
     }
 }
 
@@ -200,8 +185,8 @@ void buildPaths() {
 
 void buildRankAndFileMasks() {
     for (int i = 0; i < 8; ++i) {
-        rankMask[i] = rectangle(0, 7, i, i);
-        fileMask[i] = rectangle(i, i, 0, 7);
+        rankMask[i] = rankBits(i);
+        fileMask[i] = fileBits(i);
     }
 }
 
@@ -209,8 +194,8 @@ void buildPassedMasks() {
     for (Square s = 0; s < 64; ++s) {
         const int row = rowOf(s), column = columnOf(s);
         const int left = column > 0 ? column - 1 : 0, right = column < 7 ? column + 1 : 7;
-        passedMask[White][s] = row < 7 ? rectangle(left, right, row + 1, 7) : 0;
-        passedMask[Black][s] = row > 0 ? rectangle(left, right, 0, row - 1) : 0;
+        passedMask[White][s] = row < 7 ? squareBlock(left, right, row + 1, Rank8) : 0;
+        passedMask[Black][s] = row > 0 ? squareBlock(left, right, Rank1, row - 1) : 0;
     }
 }
 
@@ -253,13 +238,12 @@ void buildRotatedAttacks() {
 }
 
 void buildCornerPatterns() {
-    // a1 = 0, b1 = 1, g1 = 6, h1 = 7, a2 = 8, h2 = 15, a7 = 48, h7 = 55, a8 = 56, b8 = 57,
-    // g8 = 62, h8 = 63.
-    const Bitboard patterns[4][3] = {
-        {squareSet({48}), squareSet({48, 56}), squareSet({48, 56, 57})},
-        {squareSet({8}), squareSet({0, 8}), squareSet({0, 1, 8})},
-        {squareSet({55}), squareSet({55, 63}), squareSet({55, 62, 63})},
-        {squareSet({15}), squareSet({7, 15}), squareSet({6, 7, 15})},
+    using namespace sq;
+    constexpr Bitboard patterns[4][3] = {
+        {squareBits({A7}), squareBits({A7, A8}), squareBits({A7, A8, B8})},
+        {squareBits({A2}), squareBits({A1, A2}), squareBits({A1, B1, A2})},
+        {squareBits({H7}), squareBits({H7, H8}), squareBits({H7, G8, H8})},
+        {squareBits({H2}), squareBits({H1, H2}), squareBits({G1, H1, H2})},
     };
     for (int g = 0; g < 4; ++g)
         for (int i = 0; i < 3; ++i) cornerPattern[g][i] = patterns[g][i];
@@ -282,16 +266,16 @@ void buildDistances() {
 }
 
 void buildBoardRegions() {
-    kingSideSquares = rectangle(4, 7, 0, 7);
-    queenSideSquares = rectangle(0, 3, 0, 7);
-    sideHalf[White] = rectangle(0, 7, 0, 3);
-    sideHalf[Black] = rectangle(0, 7, 4, 7);
-    pawnCentre[White] = squareSet({20, 27, 29});  // e3, d4, f4
-    pawnCentre[Black] = squareSet({35, 37, 44});  // d5, f5, e6
-    centre16 = rectangle(2, 5, 2, 5);
-    centre36 = rectangle(1, 6, 1, 6);
-    centre4 = rectangle(3, 4, 3, 4);
+    kingSideSquares = filesBits(FileE, FileH);
+    queenSideSquares = filesBits(FileA, FileD);
+    sideHalf[White] = ranksBits(Rank1, Rank4);
+    sideHalf[Black] = ranksBits(Rank5, Rank8);
+    pawnCentre[White] = squareBits({sq::E3, sq::D4, sq::F4});
+    pawnCentre[Black] = squareBits({sq::D5, sq::F5, sq::E6});
+    centre16 = squareBlock(FileC, FileF, Rank3, Rank6);
+    centre36 = squareBlock(FileB, FileG, Rank2, Rank7);
+    centre4 = squareBlock(FileD, FileE, Rank4, Rank5);
     innerRing = centre16 & ~centre4;
     outerRing = centre36 & ~centre16;
-    edgeSquares = rankMask[0] | rankMask[7] | fileMask[0] | fileMask[7];
+    edgeSquares = rankMask[Rank1] | rankMask[Rank8] | fileMask[FileA] | fileMask[FileH];
 }

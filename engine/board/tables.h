@@ -22,9 +22,12 @@ extern Bitboard setMask90[64];
 extern Bitboard setMaskA1H8[64];
 extern Bitboard setMaskA8H1[64];
 
-// stepAttacks kinds: 1 White pawn, 2 knight, 3 bishop, 4 rook, 5 queen, 6 king, 7 Black pawn.
+// stepAttacks kinds: the piece kinds Knight to King (bishop, rook and queen on an empty board),
+// and the pawn captures of each side, White's under Pawn and Black's under kind 7.
 extern Bitboard stepAttacks[8][64];
-constexpr int pawnAttackKind[2] = {1, 7};
+constexpr int WhitePawnAttacks = Pawn;
+constexpr int BlackPawnAttacks = 7;
+constexpr int pawnAttackKind[2] = {WhitePawnAttacks, BlackPawnAttacks};
 
 extern Bitboard rays[64][8];               // squares from s in direction d, s excluded
 extern int16_t directionBetween[64][64];   // direction from a to b, -1 if none or a == b

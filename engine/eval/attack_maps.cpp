@@ -10,8 +10,8 @@ Bitboard pinnedPieces;
 
 namespace {
 
-constexpr Bitboard fileA = 0x8080808080808080ull;
-constexpr Bitboard fileH = 0x0101010101010101ull;
+constexpr Bitboard fileA = fileBits(FileA);
+constexpr Bitboard fileH = fileBits(FileH);
 
 // The squares attacked by side's pawns, all pawns at once. Square s is bit 63 - s, so a step
 // towards higher squares is a right shift.

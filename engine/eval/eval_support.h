@@ -1,25 +1,11 @@
-// Small helpers shared by the evaluation's files: names for the fixed squares its rules
-// mention, side-relative ranks, set walking and counting, and the x-ray attack sets.
+// Small helpers shared by the evaluation's files: the board's square names and sets,
+// side-relative ranks, set walking and counting, and the x-ray attack sets.
 #pragma once
 
 #include "engine/board/bits.h"
 #include "engine/board/position.h"
+#include "engine/board/squares.h"
 #include "engine/board/tables.h"
-
-namespace sq {
-// clang-format off
-enum : Square {
-    A1, B1, C1, D1, E1, F1, G1, H1,
-    A2, B2, C2, D2, E2, F2, G2, H2,
-    A3, B3, C3, D3, E3, F3, G3, H3,
-    A4, B4, C4, D4, E4, F4, G4, H4,
-    A5, B5, C5, D5, E5, F5, G5, H5,
-    A6, B6, C6, D6, E6, F6, G6, H6,
-    A7, B7, C7, D7, E7, F7, G7, H7,
-    A8, B8, C8, D8, E8, F8, G8, H8,
-};
-// clang-format on
-}  // namespace sq
 
 // A square's rank counted from the side's own first rank, and the step of the side's pawns.
 constexpr int relativeRow(Side side, Square s) {
@@ -33,7 +19,7 @@ constexpr int forwardStep(Side side) {
 // lowest square first.
 inline Square popFirst(Bitboard& b) {
     const Square s = firstOne(b);
-    b ^= Bitboard(1) << (63 - s);
+    b ^= squareBit(s);
     return s;
 }
 

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "engine/board/types.h"
+#include "engine/board/squares.h"
 
 // ---- Sets produced during one evaluation -------------------------------------------------
 
@@ -61,9 +61,6 @@ extern const int32_t kingScale[9];   // by gamePhase, in eighths
 extern const uint8_t outpostTable[2][64];
 extern const int32_t kbnkCornerTable[64];
 
-constexpr Bitboard squareBit(Square s) {
-    return Bitboard(1) << (63 - s);
-}
 // Light squares: file index plus rank index odd (b1, a2, ...).
 constexpr Bitboard lightSquares = [] {
     Bitboard b = 0;

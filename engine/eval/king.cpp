@@ -1,6 +1,4 @@
 // King safety before the endgame, king activity in the endgame, and development.
-#include <initializer_list>
-
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
@@ -11,21 +9,15 @@ namespace {
 
 using namespace sq;
 
-constexpr Bitboard bits(std::initializer_list<Square> squares) {
-    Bitboard b = 0;
-    for (Square s : squares) b |= squareBit(s);
-    return b;
-}
-
 // [side]: the pawns that cover a king castled on the queen side / the king side.
-constexpr Bitboard queenSideCover[2] = {bits({A2, B2, C2}), bits({A7, B7, C7})};
-constexpr Bitboard kingSideCover[2] = {bits({F2, G2, H2}), bits({F7, G7, H7})};
+constexpr Bitboard queenSideCover[2] = {squareBits({A2, B2, C2}), squareBits({A7, B7, C7})};
+constexpr Bitboard kingSideCover[2] = {squareBits({F2, G2, H2}), squareBits({F7, G7, H7})};
 // [side]: the pawns counted for castling prospects on each wing.
-constexpr Bitboard kingSideProspect[2] = {bits({F2, G2, H2}), bits({F7, G7, H7})};
-constexpr Bitboard queenSideProspect[2] = {bits({B2, C2, D2}), bits({B7, C7, D7})};
+constexpr Bitboard kingSideProspect[2] = {squareBits({F2, G2, H2}), squareBits({F7, G7, H7})};
+constexpr Bitboard queenSideProspect[2] = {squareBits({B2, C2, D2}), squareBits({B7, C7, D7})};
 // [side]: enemy pawns that meet a hook pawn on g3/g6 or b3/b6.
-constexpr Bitboard kingSideHookTargets = bits({F4, H4, F5, H5});
-constexpr Bitboard queenSideHookTargets = bits({A4, C4, A5, C5});
+constexpr Bitboard kingSideHookTargets = squareBits({F4, H4, F5, H5});
+constexpr Bitboard queenSideHookTargets = squareBits({A4, C4, A5, C5});
 
 // King in the endgame: a central square, mobility, nearness to the pawns (the squares in
 // front of White pawns weigh ten times as much as Black pawns), and an enemy weak pawn next
@@ -152,8 +144,8 @@ int32_t evaluateKing(Side side) {
 
 int32_t evaluateDevelopment(Side side) {
     const Bitboard* p = pos.pieces[side];
-    const Bitboard knightHomes = side == White ? bits({B1, G1}) : bits({B8, G8});
-    const Bitboard bishopHomes = side == White ? bits({C1, F1}) : bits({C8, F8});
+    const Bitboard knightHomes = side == White ? squareBits({B1, G1}) : squareBits({B8, G8});
+    const Bitboard bishopHomes = side == White ? squareBits({C1, F1}) : squareBits({C8, F8});
     int32_t score = -8 * popCount((p[Knight] & knightHomes) | (p[Bishop] & bishopHomes));
     if (pos.castled[side] || pos.stackTop / 2 + 1 >= 20) return score;
 
@@ -165,7 +157,7 @@ int32_t evaluateDevelopment(Side side) {
     if (p[Queen] && moved[firstOne(p[Queen])] > 0) score -= 40;
     for (Bitboard b = p[Knight] | p[Bishop]; b;)
         if (moved[popFirst(b)] > 1) score -= 7;
-    constexpr Bitboard flankFiles = 0xC3C3C3C3C3C3C3C3ull;  // files a, b, g and h
+    constexpr Bitboard flankFiles = filesBits(FileA, FileB) | filesBits(FileG, FileH);
     for (Bitboard b = p[Pawn] & flankFiles; b;)
         if (moved[popFirst(b)] > 0) score -= 6;
     for (Bitboard b = p[Pawn] & ~flankFiles; b;)

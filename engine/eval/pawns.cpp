@@ -15,8 +15,8 @@ namespace {
 
 using namespace sq;
 
-constexpr Bitboard filesBToG = 0x7E7E7E7E7E7E7E7Eull;
-constexpr Bitboard ranks2To7 = 0x00FFFFFFFFFFFF00ull;
+constexpr Bitboard filesBToG = filesBits(FileB, FileG);
+constexpr Bitboard ranks2To7 = ranksBits(Rank2, Rank7);
 
 // Pawns of `pawns` standing where they attack square s, for a pawn of `side`.
 inline int pawnsAttacking(Bitboard pawns, Side side, Square s) {

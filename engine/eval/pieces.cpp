@@ -11,8 +11,8 @@ namespace {
 
 using namespace sq;
 
-constexpr Bitboard ranks5To8 = 0x00000000FFFFFFFFull;
-constexpr Bitboard ranks1To4 = 0xFFFFFFFF00000000ull;
+constexpr Bitboard ranks5To8 = ranksBits(Rank5, Rank8);
+constexpr Bitboard ranks1To4 = ranksBits(Rank1, Rank4);
 
 inline int seventhRow(Side side) {
     return side == White ? 6 : 1;

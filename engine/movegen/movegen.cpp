@@ -6,7 +6,9 @@
 #include <cassert>
 
 #include "engine/board/attacks.h"
+#include "engine/board/castling.h"
 #include "engine/board/makemove.h"
+#include "engine/board/squares.h"
 
 ScoredMove moveStore[MoveStoreSize];
 ScoredMove* plyMoves[PlyListCount + 1];
@@ -15,12 +17,12 @@ int32_t generatedMoveCount;
 
 namespace {
 
-constexpr Bitboard fileA = 0x8080808080808080ull;
-constexpr Bitboard fileH = 0x0101010101010101ull;
-constexpr Bitboard rank1 = 0xFF00000000000000ull;
-constexpr Bitboard rank3 = 0x0000FF0000000000ull;
-constexpr Bitboard rank6 = 0x0000000000FF0000ull;
-constexpr Bitboard rank8 = 0x00000000000000FFull;
+constexpr Bitboard fileA = fileBits(FileA);
+constexpr Bitboard fileH = fileBits(FileH);
+constexpr Bitboard rank1 = rankBits(Rank1);
+constexpr Bitboard rank3 = rankBits(Rank3);
+constexpr Bitboard rank6 = rankBits(Rank6);
+constexpr Bitboard rank8 = rankBits(Rank8);
 constexpr Move promotionOrder[4] = {Queen << 12, Knight << 12, Rook << 12, Bishop << 12};
 
 enum class Kind { All, Captures, Quiet };
@@ -57,9 +59,9 @@ inline void endGeneration(int ply, ScoredMove* cursor) {
 inline ScoredMove* addPieceMoves(ScoredMove* cursor, Side us, Bitboard mask) {
     const Bitboard* p = pos.pieces[us];
     for (Bitboard b = p[Knight]; b; b &= clearMask[firstOne(b)])
-        cursor = appendTargets(cursor, firstOne(b), stepAttacks[2][firstOne(b)] & mask);
+        cursor = appendTargets(cursor, firstOne(b), stepAttacks[Knight][firstOne(b)] & mask);
     for (Bitboard b = p[King]; b; b &= clearMask[firstOne(b)])
-        cursor = appendTargets(cursor, firstOne(b), stepAttacks[6][firstOne(b)] & mask);
+        cursor = appendTargets(cursor, firstOne(b), stepAttacks[King][firstOne(b)] & mask);
     for (Bitboard b = p[Bishop]; b; b &= clearMask[firstOne(b)])
         cursor = appendTargets(cursor, firstOne(b), bishopAttacks(firstOne(b)) & mask);
     for (Bitboard b = p[Rook]; b; b &= clearMask[firstOne(b)])
@@ -119,26 +121,12 @@ inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
 // King side first, then queen side. The right implies king and rook at home; the rook is
 // checked anyway, then the empty squares, then the attacked ones.
 inline ScoredMove* addCastling(ScoredMove* cursor, Side us) {
-    const int rights = pos.castleRights;
     const Side them = us ^ 1;
-    const Bitboard rooks = pos.pieces[us][Rook];
-    const Bitboard occupied = pos.occupiedAll;
-    if (us == White) {
-        if ((rights & WhiteKingSide) && (rooks & setMask[7]) && !(occupied & (setMask[5] | setMask[6])) &&
-            !isAttacked(4, them) && !isAttacked(5, them) && !isAttacked(6, them))
-            cursor = append(cursor, WhiteKingSideCastle);
-        if ((rights & WhiteQueenSide) && (rooks & setMask[0]) &&
-            !(occupied & (setMask[1] | setMask[2] | setMask[3])) && !isAttacked(4, them) &&
-            !isAttacked(3, them) && !isAttacked(2, them))
-            cursor = append(cursor, WhiteQueenSideCastle);
-    } else {
-        if ((rights & BlackKingSide) && (rooks & setMask[63]) && !(occupied & (setMask[61] | setMask[62])) &&
-            !isAttacked(60, them) && !isAttacked(61, them) && !isAttacked(62, them))
-            cursor = append(cursor, BlackKingSideCastle);
-        if ((rights & BlackQueenSide) && (rooks & setMask[56]) &&
-            !(occupied & (setMask[57] | setMask[58] | setMask[59])) && !isAttacked(60, them) &&
-            !isAttacked(59, them) && !isAttacked(58, them))
-            cursor = append(cursor, BlackQueenSideCastle);
+    for (const CastlingRule& rule : castlingRules[us]) {
+        if ((pos.castleRights & rule.right) && (pos.pieces[us][Rook] & setMask[rule.rookFrom]) &&
+            !(pos.occupiedAll & rule.mustBeEmpty) && !isAttacked(rule.mustBeSafe[0], them) &&
+            !isAttacked(rule.mustBeSafe[1], them) && !isAttacked(rule.mustBeSafe[2], them))
+            cursor = append(cursor, rule.move);
     }
     return cursor;
 }
@@ -193,7 +181,7 @@ ScoredMove* addSingleCheckEvasions(ScoredMove* cursor, Side us, Square k, Square
 
 // King steps to unattacked squares, never back along the line of a sliding checker.
 ScoredMove* addKingEvasions(ScoredMove* cursor, Side us, Square k, Bitboard checkers) {
-    Bitboard targets = stepAttacks[6][k] & ~pos.occupied[us];
+    Bitboard targets = stepAttacks[King][k] & ~pos.occupied[us];
     for (Bitboard b = checkers; b; b &= clearMask[firstOne(b)]) {
         const Square c = firstOne(b);
         if (isSlider[pos.board[c]]) targets &= ~rays[c][directionBetween[c][k]];
@@ -252,7 +240,7 @@ namespace {
 Bitboard pinnedPieces(Side us, Square k) {
     const Bitboard* q = pos.pieces[us ^ 1];
     const Bitboard snipers =
-        (stepAttacks[3][k] & (q[Bishop] | q[Queen])) | (stepAttacks[4][k] & (q[Rook] | q[Queen]));
+        (stepAttacks[Bishop][k] & (q[Bishop] | q[Queen])) | (stepAttacks[Rook][k] & (q[Rook] | q[Queen]));
     Bitboard pinned = 0;
     for (Bitboard b = snipers; b; b &= clearMask[firstOne(b)]) {
         const Bitboard between = pathTo[k][firstOne(b)] & clearMask[firstOne(b)] & pos.occupiedAll;

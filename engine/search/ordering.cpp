@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/board/attacks.h"
+#include "engine/board/castling.h"
 #include "engine/board/tables.h"
 #include "engine/search/exchange.h"
 #include "engine/search/search_state.h"
@@ -101,21 +102,11 @@ int pawnMoveIsPseudoLegal(Move m, Side us, Square from, Square to) {
 // Castling from e1 or e8 as the fixed castling words, with the right, the rook, empty squares
 // between and neither the king's square nor the square it crosses attacked.
 int castlingIsPseudoLegal(Move m, Side us) {
-    Side them = us ^ 1;
-    int base = us == White ? 0 : 56;
-    bool kingSide = m == (us == White ? WhiteKingSideCastle : BlackKingSideCastle);
-    bool queenSide = m == (us == White ? WhiteQueenSideCastle : BlackQueenSideCastle);
-    if (kingSide) {
-        int right = us == White ? WhiteKingSide : BlackKingSide;
-        if (!(pos.castleRights & right) || pos.board[base + 7] != Rook) return 0;
-        if (pos.occupiedAll & (setMask[base + 5] | setMask[base + 6])) return 0;
-        return !isAttacked(base + 4, them) && !isAttacked(base + 5, them);
-    }
-    if (queenSide) {
-        int right = us == White ? WhiteQueenSide : BlackQueenSide;
-        if (!(pos.castleRights & right) || pos.board[base] != Rook) return 0;
-        if (pos.occupiedAll & (setMask[base + 1] | setMask[base + 2] | setMask[base + 3])) return 0;
-        return !isAttacked(base + 4, them) && !isAttacked(base + 3, them);
+    for (const CastlingRule& rule : castlingRules[us]) {
+        if (m != rule.move) continue;
+        if (!(pos.castleRights & rule.right) || pos.board[rule.rookFrom] != Rook) return 0;
+        if (pos.occupiedAll & rule.mustBeEmpty) return 0;
+        return !isAttacked(rule.mustBeSafe[0], us ^ 1) && !isAttacked(rule.mustBeSafe[1], us ^ 1);
     }
     return 0;
 }
