@@ -3,15 +3,6 @@
 
 namespace {
 
-// The part of rays[s][d] up to and including its nearest square in blockers, or the whole
-// ray when none of it is blocked.
-inline Bitboard rayUpToBlocker(Square s, int d, Bitboard blockers) {
-    const Bitboard onRay = rays[s][d] & blockers;
-    if (!onRay) return rays[s][d];
-    const bool towardsLower = directionStep[d] < 0;
-    return pathTo[s][towardsLower ? lastOne(onRay) : firstOne(onRay)];
-}
-
 // Sliders of `candidates` on the empty-board lines `lines` through s whose path to s is free
 // of every occupied square not in `transparent`.
 inline Bitboard slidersThrough(Square s, Bitboard candidates, Bitboard transparent) {
@@ -61,27 +52,18 @@ Bitboard xrayAttackersOf(Square s, Side side) {
 }
 
 Bitboard pieceAttacks(Square s, Side side) {
-    const Bitboard* p = pos.pieces[side];
-    Bitboard attacks = 0;
     switch (pos.board[s]) {
         case Pawn:
             return stepAttacks[pawnAttackKind[side]][s];
         case Knight:
-            return stepAttacks[Knight][s];
         case King:
-            return stepAttacks[King][s];
+            return stepAttacks[pos.board[s]][s];
         case Bishop:
-        case Queen: {
-            const Bitboard blockers = pos.occupiedAll & ~(p[Bishop] | p[Queen]);
-            for (int d = SouthWest; d <= NorthEast; ++d) attacks |= rayUpToBlocker(s, d, blockers);
-            if (pos.board[s] == Bishop) return attacks;
-            [[fallthrough]];
-        }
-        case Rook: {
-            const Bitboard blockers = pos.occupiedAll & ~(p[Rook] | p[Queen]);
-            for (int d = South; d <= North; ++d) attacks |= rayUpToBlocker(s, d, blockers);
-            return attacks;
-        }
+            return bishopXray(s, side);
+        case Rook:
+            return rookXray(s, side);
+        case Queen:
+            return queenXray(s, side);
         default:
             return 0;
     }

@@ -16,8 +16,42 @@ inline Bitboard bishopAttacks(Square s) {
 
 inline Bitboard queenAttacks(Square s) { return rookAttacks(s) | bishopAttacks(s); }
 
+// Diagonal attacks from s through the pieces of `transparent`: the rotated occupancies lose
+// those pieces, and the lookup then runs on to the first other man (included).
+inline Bitboard diagonalAttacksThrough(Square s, Bitboard transparent) {
+    Bitboard a1h8 = pos.occupiedA1H8;
+    Bitboard a8h1 = pos.occupiedA8H1;
+    for (Bitboard b = transparent & stepAttacks[Bishop][s]; b; b &= clearMask[firstOne(b)]) {
+        a1h8 &= ~setMaskA1H8[firstOne(b)];
+        a8h1 &= ~setMaskA8H1[firstOne(b)];
+    }
+    return diagA1H8Attacks[s][(a1h8 >> diagA1H8Shift[s]) & diagA1H8Mask[s]] |
+           diagA8H1Attacks[s][(a8h1 >> diagA8H1Shift[s]) & diagA8H1Mask[s]];
+}
+
+// Rank and file attacks from s through the pieces of `transparent`.
+inline Bitboard straightAttacksThrough(Square s, Bitboard transparent) {
+    Bitboard ranks = pos.occupiedAll;
+    Bitboard files = pos.occupied90;
+    for (Bitboard b = transparent & stepAttacks[Rook][s]; b; b &= clearMask[firstOne(b)]) {
+        ranks &= ~setMask[firstOne(b)];
+        files &= ~setMask90[firstOne(b)];
+    }
+    return rankAttacks[s][(ranks >> rankShift[s]) & 255] | fileAttacks[s][(files >> fileShift[s]) & 255];
+}
+
+// The x-ray rule of piece activity: a bishop on s looks through side's own bishops and queens,
+// a rook through side's own rooks and queens, a queen through both.
+inline Bitboard bishopXray(Square s, Side side) {
+    return diagonalAttacksThrough(s, pos.pieces[side][Bishop] | pos.pieces[side][Queen]);
+}
+inline Bitboard rookXray(Square s, Side side) {
+    return straightAttacksThrough(s, pos.pieces[side][Rook] | pos.pieces[side][Queen]);
+}
+inline Bitboard queenXray(Square s, Side side) { return bishopXray(s, side) | rookXray(s, side); }
+
 int isAttacked(Square s, Side side);           // 1 if a piece of side attacks s
 Bitboard attackersOf(Square s, Side side);     // squares of side's pieces attacking s
 Bitboard xrayAttackersOf(Square s, Side side); // the same, through batteries
-Bitboard pieceAttacks(Square s, Side side);    // side's piece on s, looking through own sliders
+Bitboard pieceAttacks(Square s, Side side);    // side's piece on s, by the x-ray rule above
 int isPinned(Square s, Side side);             // 1 if removing s exposes side's king

@@ -91,12 +91,9 @@ int32_t evaluateBishops(Side side);
 int32_t evaluateRooks(Side side);
 int32_t evaluateQueens(Side side);
 
-// The activity of side's piece on square, shared by the piece terms and the endgame king.
+// The activity of side's piece on square, counted over its pieceAttacks set (the x-ray rule of
+// engine/board/attacks.h that the piece terms use); shared with the endgame king.
 int32_t pieceMobility(Square square, Side side);
-// The x-ray attack set of side's piece on square that the activity counts: bishops look through
-// their own bishops and queens, rooks through their own rooks and queens, queens through both.
-// The same set as pieceAttacks, found by rotated lookups instead of ray walks.
-Bitboard xrayAttacks(Square square, Side side);
 
 // The term functions by PieceType: pawn structure, the four piece terms, king safety.
 using PieceEvaluator = int32_t (*)(Side side);

@@ -59,25 +59,6 @@ inline int32_t rookAndPassers(Bitboard passers, Bitboard advanced, Bitboard towa
 
 }  // namespace
 
-Bitboard xrayAttacks(Square square, Side side) {
-    const Bitboard* p = pos.pieces[side];
-    switch (pos.board[square]) {
-        case Pawn:
-            return stepAttacks[pawnAttackKind[side]][square];
-        case Knight:
-        case King:
-            return stepAttacks[pos.board[square]][square];
-        case Bishop:
-            return diagonalXray(square, p[Bishop] | p[Queen]);
-        case Rook:
-            return straightXray(square, p[Rook] | p[Queen]);
-        case Queen:
-            return diagonalXray(square, p[Bishop] | p[Queen]) | straightXray(square, p[Rook] | p[Queen]);
-        default:
-            return 0;
-    }
-}
-
 namespace {
 
 // Activity of a piece of `side` with the x-ray attack set `attacks`: four points a square, four
@@ -91,7 +72,7 @@ inline int32_t mobilityOf(Bitboard attacks, Side side) {
 }  // namespace
 
 int32_t pieceMobility(Square square, Side side) {
-    return mobilityOf(xrayAttacks(square, side), side);
+    return mobilityOf(pieceAttacks(square, side), side);
 }
 
 int32_t evaluateKnights(Side side) {
@@ -119,11 +100,10 @@ int32_t evaluateBishops(Side side) {
     if (!bishops) return 0;
     requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    const Bitboard lookThrough = bishops | pos.pieces[side][Queen];
     int32_t score = -30 * popCount(bishops & pinnedPieces);
     for (Bitboard b = bishops; b;) {
         const Square s = popFirst(b);
-        int32_t v = mobilityOf(diagonalXray(s, lookThrough), side);
+        int32_t v = mobilityOf(bishopXray(s, side), side);
         if (safeOutpost(side, s)) {
             v += 8;
             if (defendedByPawn(side, s)) v += 8;
@@ -146,13 +126,12 @@ int32_t evaluateRooks(Side side) {
     const Bitboard enemyWeak = weakPawns[opp];
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     const bool onSeventhMatters = seventhRankMatters(side);
-    const Bitboard lookThrough = rooks | pos.pieces[side][Queen];
     int32_t score = -50 * popCount(rooks & pinnedPieces);
     for (Bitboard b = rooks; b;) {
         const Square s = popFirst(b);
         const int file = columnOf(s);
         const Bitboard onFile = fileMask[file];
-        int32_t v = mobilityOf(straightXray(s, lookThrough), side);
+        int32_t v = mobilityOf(rookXray(s, side), side);
         if (gamePhase <= 6 && !(ownPawns & onFile)) {
             if (file == 5 && enemyKingFile >= 4) v += 40;
             v += 5;
@@ -175,12 +154,10 @@ int32_t evaluateQueens(Side side) {
     requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     const Square enemyKing = pos.kingSquare[side ^ 1];
-    const Bitboard diagonal = queens | pos.pieces[side][Bishop];
-    const Bitboard straight = queens | pos.pieces[side][Rook];
     int32_t score = -90 * popCount(queens & pinnedPieces);
     for (Bitboard b = queens; b;) {
         const Square s = popFirst(b);
-        int32_t v = mobilityOf(diagonalXray(s, diagonal) | straightXray(s, straight), side);
+        int32_t v = mobilityOf(queenXray(s, side), side);
         if (kingDistance[enemyKing][s] < 3) v += 12;
         if (queenAttacks(s) & enemyWeak) v += 2;
         score += v;

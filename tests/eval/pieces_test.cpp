@@ -2,6 +2,7 @@
 // mobility of its pieces.
 #include "engine/board/attacks.h"
 #include "engine/board/position.h"
+#include "engine/board/tables.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_terms.h"
 #include "tests/eval/eval_test_support.h"
@@ -29,6 +30,27 @@ void checkRules(int32_t (*term)(Side), PieceType type, const RuleCase* first, co
     }
 }
 
+// The x-ray rule walked ray by ray: each ray of the piece runs up to and including its first
+// man that the piece does not look through. The engine finds the same set by rotated lookups.
+Bitboard walkedAttacks(Square s, Side side) {
+    const Bitboard* p = pos.pieces[side];
+    const PieceType type = pos.board[s];
+    if (type == Pawn) return stepAttacks[pawnAttackKind[side]][s];
+    if (!isSlider[type]) return stepAttacks[type][s];  // knight, king, or 0 for an empty square
+    Bitboard attacks = 0;
+    for (int d = SouthWest; d <= North; ++d) {
+        const bool diagonal = d <= NorthEast;
+        if (diagonal ? type == Rook : type == Bishop) continue;
+        const Bitboard blockers = pos.occupiedAll & ~(diagonal ? p[Bishop] | p[Queen] : p[Rook] | p[Queen]);
+        const Bitboard onRay = rays[s][d] & blockers;
+        if (!onRay)
+            attacks |= rays[s][d];
+        else
+            attacks |= pathTo[s][directionStep[d] < 0 ? lastOne(onRay) : firstOne(onRay)];
+    }
+    return attacks;
+}
+
 }  // namespace
 
 TEST_F(PieceActivity, XrayAttacksAreTheAttackSetsOfTheEngine) {
@@ -37,7 +59,7 @@ TEST_F(PieceActivity, XrayAttacksAreTheAttackSetsOfTheEngine) {
         for (Side side = White; side <= Black; ++side) {
             for (Bitboard b = pos.occupied[side]; b; b &= b - 1) {
                 const Square s = lastOne(b);
-                ASSERT_EQ(xrayAttacks(s, side), pieceAttacks(s, side)) << "square " << s;
+                ASSERT_EQ(pieceAttacks(s, side), walkedAttacks(s, side)) << "square " << s;
                 ++pieces;
             }
         }
