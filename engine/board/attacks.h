@@ -55,3 +55,6 @@ Bitboard attackersOf(Square s, Side side);     // squares of side's pieces attac
 Bitboard xrayAttackersOf(Square s, Side side); // the same, through batteries
 Bitboard pieceAttacks(Square s, Side side);    // side's piece on s, by the x-ray rule above
 int isPinned(Square s, Side side);             // 1 if removing s exposes side's king
+
+// Whether side's king is attacked: in check, or left in check by the move just made.
+inline bool kingAttacked(Side side) { return isAttacked(pos.kingSquare[side], side ^ 1) != 0; }

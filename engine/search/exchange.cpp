@@ -40,8 +40,9 @@ inline Bitboard attackersOfBothSides(Square s) {
     return attackers;
 }
 
-// The slider behind `through` on the line from `target`, if any, joins the attackers.
-inline void revealXray(Square target, Square through, Side side, Bitboard& sideSet, Bitboard& otherSet) {
+}  // namespace
+
+void addXrayAttacker(Square target, Square through, Side side, Bitboard& sideSet, Bitboard& otherSet) {
     int d = directionBetween[target][through];
     if (d < 0) return;
     Bitboard behind = rays[through][d] & pos.occupiedAll;
@@ -57,12 +58,6 @@ inline void revealXray(Square target, Square through, Side side, Bitboard& sideS
     }
 }
 
-}  // namespace
-
-void addXrayAttacker(Square target, Square through, Side side, Bitboard& sideSet, Bitboard& otherSet) {
-    revealXray(target, through, side, sideSet, otherSet);
-}
-
 int32_t staticExchange(Move m) {
     Square to = moveTo(m);
     Square from = moveFrom(m);
@@ -73,7 +68,7 @@ int32_t staticExchange(Move m) {
     Bitboard attackers = attackersOfBothSides(to);
     Bitboard ours = attackers & pos.occupied[s] & clearMask[from];
     Bitboard theirs = attackers & pos.occupied[o];
-    if (xrayBehind[pos.board[from]]) revealXray(to, from, s, ours, theirs);
+    if (xrayBehind[pos.board[from]]) addXrayAttacker(to, from, s, ours, theirs);
 
     // Step 2: the first capture, and the value then standing on the target.
     int32_t gain[MaxGainEntries];
@@ -96,7 +91,7 @@ int32_t staticExchange(Move m) {
         if (!theirs) break;
         Square q = leastValuableAttacker(theirs, o, type);
         theirs &= clearMask[q];
-        if (xrayBehind[type]) revealXray(to, q, o, theirs, ours);
+        if (xrayBehind[type]) addXrayAttacker(to, q, o, theirs, ours);
         gain[n] = gain[n - 1] - onTarget;
         ++n;
         onTarget = pieceValue[type];
@@ -104,7 +99,7 @@ int32_t staticExchange(Move m) {
         if (!ours) break;
         q = leastValuableAttacker(ours, s, type);
         ours &= clearMask[q];
-        if (xrayBehind[type]) revealXray(to, q, s, ours, theirs);
+        if (xrayBehind[type]) addXrayAttacker(to, q, s, ours, theirs);
         gain[n] = gain[n - 1] + onTarget;
         ++n;
         onTarget = pieceValue[type];

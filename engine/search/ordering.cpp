@@ -18,6 +18,11 @@ ScoredMove* evasionCursor[MaxPly + 2];
 
 namespace {
 
+// Evasion scores below the hash move's 0: captures and promotions from 2000 above the lowest
+// score up by their material gain, killers at 1000 above it, every other move at the lowest.
+constexpr int32_t EvasionCaptureBase = 2000 - ScoreMax;
+constexpr int32_t EvasionKillerScore = 1000 - ScoreMax;
+
 // The order in which pickMove draws its moves, top to bottom. Each stage hands over to the
 // next one when it has nothing (more) to give.
 constexpr PickStageCode pickSequence[] = {
@@ -215,10 +220,10 @@ void scoreEvasions(int ply) {
             score = 0;
         } else if (pos.board[moveTo(m)] || movePromotion(m)) {
             score = pieceValue[movePromotion(m)] + pieceValue[pos.board[moveTo(m)]] -
-                    pieceValue[pos.board[moveFrom(m)]] - 30767;
+                    pieceValue[pos.board[moveFrom(m)]] + EvasionCaptureBase;
         } else if (id == killer1[ply] || id == killer2[ply] ||
                    (ply > 2 && (id == killer1[ply - 2] || id == killer2[ply - 2]))) {
-            score = -31767;
+            score = EvasionKillerScore;
         }
         e->score = score + centreTerm(m) + history[us][m & FromToMask] + passedPawnTerm(m, us);
     }

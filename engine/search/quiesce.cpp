@@ -14,7 +14,7 @@
 namespace {
 
 // staticExchange(entry.move) < delta, using what the capture's score already tells: a capture
-// scored by its exchange value (a losing one by -32767) needs no second look, and one scored
+// scored by its exchange value (a losing one by -ScoreMax) needs no second look, and one scored
 // victim minus attacker is worth at least that. A capture that promotes is scored without its
 // exchange value, which leaves out the victim: it is always looked at.
 inline bool belowDelta(const ScoredMove& entry, int32_t delta) {

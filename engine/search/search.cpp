@@ -75,10 +75,6 @@ inline int32_t materialBalance(Side us) {
     return pos.material[us] - pos.material[us ^ 1];
 }
 
-inline bool kingAttacked(Side side) {
-    return isAttacked(pos.kingSquare[side], side ^ 1) != 0;
-}
-
 // The pawn that `mover` has just moved stands on its 7th or 6th rank.
 inline bool pawnNearPromotion(Square s, Side mover) {
     if (pos.board[s] != Pawn) return false;
@@ -220,7 +216,8 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         int32_t v = -search(ply + 1, depth - 3 * OnePly, -beta, 1 - beta, kind);
         unmakeNullMove(us);
         if (v >= beta) return v;
-        if (depth - 3 * OnePly >= 1 && materialBalance(us) > beta && v <= -32511) {
+        // Passing is answered by a mate: the threat deserves a deeper look.
+        if (depth - 3 * OnePly >= 1 && materialBalance(us) > beta && v <= 1 - MateThreshold) {
             depth += OnePly;
             extended = true;
         }
@@ -284,7 +281,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         // Step 21: pause, answer a stop request, stop after a mate in one.
         pauseSearch();
         if (searchFlagSet(StopSearch)) return stoppedScore(ply);
-        if (ply + best == 32768) break;
+        if (best == -matedAt(ply + 1)) break;
 
         // Step 19: the next legal, unpruned move, with a null window around the best so far.
         bool found = false;

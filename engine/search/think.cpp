@@ -25,10 +25,6 @@ IterationReporter iterationReporter = nullptr;
 IterationReport iterationReport;
 std::chrono::steady_clock::time_point thinkStart;
 
-inline bool kingAttacked(Side side) {
-    return isAttacked(pos.kingSquare[side], side ^ 1) != 0;
-}
-
 inline bool stopRequested() {
     return searchFlagSet(StopSearch);
 }
@@ -111,7 +107,7 @@ void searchIteration() {
     previousScore = s;
     if (!stopRequested()) reportIteration(s);
     int32_t magnitude = s < 0 ? -s : s;
-    if (magnitude + iterationDepth >= 32768) setSearchFlags(StopSearch);
+    if (magnitude + iterationDepth > ScoreMax) setSearchFlags(StopSearch);
 }
 
 // Regenerates the opponent's replies after the engine's move and judges the game.
