@@ -1,6 +1,7 @@
 // The terms of the evaluation, the constant tables they read and the sets they leave behind
 // for later terms of the same evaluation. The driver (evaluate) calls them in a fixed order;
-// tests and the eval command call them directly after prepareEvaluation().
+// the eval command runs that same driver through evaluateWithTrace, which records what each
+// term gave. Tests also call single terms directly after prepareEvaluation().
 #pragma once
 
 #include <cassert>

@@ -32,6 +32,26 @@ enum EvalTerm {
 };
 constexpr int StageOneTermCount = TermThreats;  // the terms before TermThreats are stage one
 
+// The name of each term in the eval command's table.
+constexpr const char* evalTermNames[TermCount] = {
+    "Development", "Pawns",   "King",    "Trapped bishops", "Seventh rank",
+    "Threats",     "Knights", "Bishops", "Rooks",           "Queens",
+};
+constexpr bool everyTermNamed() {
+    for (const char* name : evalTermNames)
+        if (name == nullptr) return false;
+    return true;
+}
+static_assert(everyTermNamed(), "a term was added without its name");
+
+// The four piece terms of stage two, in the order of the piece kinds Knight to Queen and last
+// in the list: the piece kind gives its term.
+constexpr EvalTerm pieceTerm(PieceType type) {
+    return EvalTerm(TermKnights + (type - Knight));
+}
+static_assert(pieceTerm(Knight) == TermKnights && pieceTerm(Bishop) == TermBishops &&
+              pieceTerm(Rook) == TermRooks && pieceTerm(Queen) == TermQueens && TermQueens + 1 == TermCount);
+
 struct EvalTrace {
     EvalPath path = EvalPath::MateWindow;
     Side us = White;                  // the side to move, whose point of view the scores take

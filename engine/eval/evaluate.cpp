@@ -18,6 +18,8 @@ uint32_t producedSets;
 const PieceEvaluator pieceEvaluators[7] = {
     nullptr, evaluatePawns, evaluateKnights, evaluateBishops, evaluateRooks, evaluateQueens, evaluateKing,
 };
+static_assert(Pawn == 1 && Knight == 2 && Bishop == 3 && Rook == 4 && Queen == 5 && King == 6,
+              "pieceEvaluators lists its terms in PieceType order");
 
 namespace {
 
@@ -65,7 +67,7 @@ int32_t stageTwo(Side us, EvalTrace* trace) {
     }
     computePinnedPieces();
     for (PieceType type = Knight; type <= Queen; ++type)
-        s2 += termDifference<Traced>(pieceEvaluators[type], EvalTerm(TermKnights + type - Knight), us, trace);
+        s2 += termDifference<Traced>(pieceEvaluators[type], pieceTerm(type), us, trace);
     return s2;
 }
 

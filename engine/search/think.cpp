@@ -177,7 +177,10 @@ int32_t searchRoot(int depth, int32_t alpha, int32_t beta) {
         if (best == ScoreMax) return best;  // mate in one
     }
 
-    // Step 5: every move failed low.
+    // Step 5: the best score did not rise above alpha as the loop left it. That is so when every
+    // move failed low, and also when a move beat alpha but later moves followed it, since each
+    // later move raises alpha to the best score so far. The first entry then takes alpha as its
+    // score and no move earns history.
     if (best <= alpha) {
         plyMoves[1]->score = alpha;
         rootBestScore = best;
