@@ -2,11 +2,11 @@
 // cached per side in the pawn hash table; the terms that also look at kings and pieces are
 // added at every call.
 #include "engine/board/position.h"
-#include "engine/board/search_tables.h"
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_support.h"
 #include "engine/eval/eval_terms.h"
+#include "engine/eval/pawn_hash.h"
 
 Bitboard passedPawns[2];
 Bitboard weakPawns[2];

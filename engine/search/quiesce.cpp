@@ -2,7 +2,6 @@
 
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
-#include "engine/board/search_tables.h"
 #include "engine/eval/eval.h"
 #include "engine/movegen/movegen.h"
 #include "engine/search/exchange.h"

@@ -5,7 +5,6 @@
 
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
-#include "engine/board/search_tables.h"
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
 #include "engine/movegen/movegen.h"

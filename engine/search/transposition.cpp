@@ -1,14 +1,25 @@
 #include "engine/search/transposition.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/board/position.h"
+#include "engine/board/search_tables.h"
 #include "engine/search/search_state.h"
+
+HashEntry* hashTable[2];
+int32_t hashTableSize;
+int32_t hashTableMask;
 
 namespace {
 
-// Entry i (even) of the pair is the depth-preferred slot, entry i + 1 the always-replace slot.
-inline HashEntry* bucketOf(Side side) {
-    uint32_t index = (uint32_t(hashKey) & uint32_t(hashTableMask)) & ~1u;
-    return &hashTable[side][index];
+void releaseHashTables() {
+    for (HashEntry*& table : hashTable) {
+        std::free(table);
+        table = nullptr;
+    }
+    hashTableSize = 0;
+    hashTableMask = 0;
 }
 
 inline bool holdsCurrentKey(const HashEntry& entry) {
@@ -16,7 +27,7 @@ inline bool holdsCurrentKey(const HashEntry& entry) {
 }
 
 inline HashEntry* findEntry(Side side) {
-    HashEntry* bucket = bucketOf(side);
+    HashEntry* bucket = hashBucket(side);
     if (holdsCurrentKey(bucket[0])) return &bucket[0];
     if (holdsCurrentKey(bucket[1])) return &bucket[1];
     return nullptr;
@@ -24,10 +35,34 @@ inline HashEntry* findEntry(Side side) {
 
 }  // namespace
 
+bool allocateSearchTables(int32_t entries) {
+    releaseHashTables();
+    for (int32_t size = entries; size > 0; size /= 2) {
+        HashEntry* white = static_cast<HashEntry*>(allocateTableMemory(size_t(size) * sizeof(HashEntry)));
+        HashEntry* black =
+            white ? static_cast<HashEntry*>(allocateTableMemory(size_t(size) * sizeof(HashEntry))) : nullptr;
+        if (white && black) {
+            hashTable[White] = white;
+            hashTable[Black] = black;
+            hashTableSize = size;
+            hashTableMask = size - 1;
+            return true;
+        }
+        std::free(white);
+        std::free(black);
+    }
+    return false;
+}
+
+void clearHashTables() {
+    for (HashEntry* table : hashTable)
+        if (table) std::memset(table, 0, size_t(hashTableSize) * sizeof(HashEntry));
+}
+
 void storeHash(Side side, int depth, int ply, int32_t alpha, int32_t beta, int32_t score, Move move) {
     if (!hashTable[side]) return;  // no table could be had: nothing is remembered
     uint8_t plies = uint8_t((depth & 255) / OnePly);
-    HashEntry* bucket = bucketOf(side);
+    HashEntry* bucket = hashBucket(side);
     HashEntry* target;
     if (plies < bucket[0].depth) {
         target = &bucket[1];
