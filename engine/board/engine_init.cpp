@@ -1,6 +1,7 @@
 // Engine start-up: every table, the initial position, the keys and the search tables.
 #include "engine/board/engine_init.h"
 
+#include "engine/board/keys.h"
 #include "engine/board/position.h"
 #include "engine/board/search_tables.h"
 #include "engine/board/table_builders.h"

@@ -1,7 +1,6 @@
 // The hash keys and the generator that draws them. The generator is seeded with fixed
 // words, so every run of the program has the same keys.
-#include "engine/board/table_builders.h"
-#include "engine/board/tables.h"
+#include "engine/board/keys.h"
 
 uint64_t pieceKeys[2][8][64];
 uint64_t epKeys[64];

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include "engine/board/position_check.h"  // every user of the record can check it
 #include "engine/board/types.h"
 
 // Bits of the flags word that the engine shares with the application during a search.
@@ -96,10 +97,6 @@ void updateOccupancy();
 inline bool canMakeGameMove() {
     return pos.stackTop + 1 < MaxGameMoves;
 }
-
-// Recomputes everything redundant from the piece sets and compares; on failure writes what
-// differs into the buffer (when given). Used by debug-build assertions and by tests.
-bool positionIsOk(char* whatDiffers = nullptr, size_t size = 0);
 
 // Sets / clears / tests bits of the flags word atomically.
 inline void setSearchFlags(uint32_t bits) {

@@ -1,5 +1,7 @@
 // The consistency check of the global position: everything redundant is recomputed from the
 // piece sets and compared with what the record holds.
+#include "engine/board/position_check.h"
+
 #include <cstdarg>
 #include <cstdio>
 

@@ -1,5 +1,6 @@
 // The start-up steps that fill the precomputed tables, one function per table group. The
-// engine start-up calls them in a fixed order; each reads only tables filled before it.
+// engine start-up calls them in a fixed order; each reads only tables filled before it. The
+// keys are drawn by drawKeys (engine/board/keys.h).
 #pragma once
 
 void buildFirstOneTable();
@@ -16,8 +17,3 @@ void buildRotatedAttacks();
 void buildCornerPatterns();
 void buildDistances();     // kingDistance, manhattanDistance, kingZone
 void buildBoardRegions();  // the regions the new-game set-up rebuilds (all but the corners)
-void drawKeys();
-
-// The whole start-up, every step every time it is called (initEngine runs it once). Drawing
-// the keys again continues the generator, so a second run gives other keys.
-bool runEngineStartUp();

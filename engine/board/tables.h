@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/board/bits.h"
+#include "engine/board/keys.h"  // the hash keys are drawn at start-up with the tables
 
 // Occupancy layouts of the rotated bitboards: square s is stored at layout index r in the
 // bit of value 2^(63 - r). Shift the layout word right by the line's shift and AND it with
@@ -62,13 +63,3 @@ extern Bitboard centre4;            // d4, e4, d5, e5
 extern Bitboard innerRing;          // centre16 without centre4
 extern Bitboard outerRing;          // centre36 without centre16
 extern Bitboard edgeSquares;        // ranks 1 and 8, files a and h
-
-// Hash keys, drawn at start-up from a fixed seed so every run has the same keys.
-extern uint64_t pieceKeys[2][8][64];  // [side][PieceType][square]; type 0 stays 0
-extern uint64_t epKeys[64];
-extern uint64_t castleKeys[4];        // WhiteKingSide, WhiteQueenSide, BlackKingSide, BlackQueenSide
-extern uint64_t sideKey;
-
-// The key generator: additive lagged Fibonacci (lags 24 and 55) over 32-bit words.
-uint32_t nextRandom();
-uint64_t random64();

@@ -6,6 +6,7 @@
 #include "engine/movegen/movegen.h"
 #include "engine/search/exchange.h"
 #include "engine/search/ordering.h"
+#include "engine/search/quiesce.h"
 #include "engine/search/search.h"
 #include "engine/search/search_state.h"
 #include "engine/search/transposition.h"

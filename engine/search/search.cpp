@@ -9,6 +9,7 @@
 #include "engine/eval/eval.h"
 #include "engine/movegen/movegen.h"
 #include "engine/search/ordering.h"
+#include "engine/search/quiesce.h"
 #include "engine/search/search_state.h"
 #include "engine/search/transposition.h"
 

@@ -1,5 +1,5 @@
-// The quiescence search and the principal-variation alpha-beta search below the root, with
-// the queen-threat test and the null move they use.
+// The principal-variation alpha-beta search below the root, with the queen-threat test and
+// the null move it uses (the quiescence search below its horizon: engine/search/quiesce.h).
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,6 @@
 // of the null-window searches or lies below one.
 enum NodeKind : int { PvNode, NonPvNode };
 
-// Captures, promotions and (in check) evasions until the position is quiet. Fail-soft.
-int32_t quiesce(int ply, int32_t alpha, int32_t beta);
-// The same for the node that search hands over at its horizon: already counted, tested for
-// a draw and for the ply bound there, and in check with its evasions in the ply's list.
-int32_t quiesceAtHorizon(int ply, int32_t alpha, int32_t beta, bool inCheck);
 // The full-width search of the node at `ply` (2 and up) with `depth` units left. Fail-soft.
 int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind);
 

@@ -6,6 +6,7 @@
 #include "engine/eval/eval.h"
 #include "engine/movegen/movegen.h"
 #include "engine/search/ordering.h"
+#include "engine/search/quiesce.h"
 #include "engine/search/search.h"
 #include "engine/search/search_state.h"
 #include "tests/search/search_test_support.h"
