@@ -48,7 +48,9 @@ inline Bitboard bishopXray(Square s, Side side) {
 inline Bitboard rookXray(Square s, Side side) {
     return straightAttacksThrough(s, pos.pieces[side][Rook] | pos.pieces[side][Queen]);
 }
-inline Bitboard queenXray(Square s, Side side) { return bishopXray(s, side) | rookXray(s, side); }
+inline Bitboard queenXray(Square s, Side side) {
+    return bishopXray(s, side) | rookXray(s, side);
+}
 
 int isAttacked(Square s, Side side);           // 1 if a piece of side attacks s
 Bitboard attackersOf(Square s, Side side);     // squares of side's pieces attacking s
@@ -57,4 +59,6 @@ Bitboard pieceAttacks(Square s, Side side);    // side's piece on s, by the x-ra
 int isPinned(Square s, Side side);             // 1 if removing s exposes side's king
 
 // Whether side's king is attacked: in check, or left in check by the move just made.
-inline bool kingAttacked(Side side) { return isAttacked(pos.kingSquare[side], side ^ 1) != 0; }
+inline bool kingAttacked(Side side) {
+    return isAttacked(pos.kingSquare[side], side ^ 1) != 0;
+}

@@ -11,9 +11,9 @@ constexpr int KingSideWing = 0;
 constexpr int QueenSideWing = 1;
 
 struct CastlingRule {
-    int right;         // its bit in castleRights
-    int keyIndex;      // its entry in castleKeys
-    Move move;         // the king's move as the fixed castling word
+    int right;     // its bit in castleRights
+    int keyIndex;  // its entry in castleKeys
+    Move move;     // the king's move as the fixed castling word
     Square kingFrom;
     Square kingTo;
     Square rookFrom;
@@ -23,6 +23,7 @@ struct CastlingRule {
 };
 
 // [side][wing], king side first as the generators emit them.
+// clang-format off
 constexpr CastlingRule castlingRules[2][2] = {
     {
         {WhiteKingSide, 0, WhiteKingSideCastle, sq::E1, sq::G1, sq::H1, sq::F1, squareBits({sq::F1, sq::G1}),
@@ -37,6 +38,7 @@ constexpr CastlingRule castlingRules[2][2] = {
          squareBits({sq::B8, sq::C8, sq::D8}), {sq::E8, sq::D8, sq::C8}},
     },
 };
+// clang-format on
 
 // The rule of a castling move's king target (g1, c1, g8 or c8): the king side when bit 2 of
 // the target is set.

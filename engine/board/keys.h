@@ -8,7 +8,7 @@
 
 extern uint64_t pieceKeys[2][8][64];  // [side][PieceType][square]; type 0 stays 0
 extern uint64_t epKeys[64];
-extern uint64_t castleKeys[4];        // WhiteKingSide, WhiteQueenSide, BlackKingSide, BlackQueenSide
+extern uint64_t castleKeys[4];  // WhiteKingSide, WhiteQueenSide, BlackKingSide, BlackQueenSide
 extern uint64_t sideKey;
 
 // The key generator: additive lagged Fibonacci (lags 24 and 55) over 32-bit words.

@@ -55,8 +55,10 @@ const char* checkMaterial(const Placement& placement, Side side) {
 
 const char* checkCastling(const Placement& placement) {
     static constexpr const char* refusals[2][2] = {
-        {"castling right K without king on e1 and rook on h1", "castling right Q without king on e1 and rook on a1"},
-        {"castling right k without king on e8 and rook on h8", "castling right q without king on e8 and rook on a8"},
+        {"castling right K without king on e1 and rook on h1",
+         "castling right Q without king on e1 and rook on a1"},
+        {"castling right k without king on e8 and rook on h8",
+         "castling right q without king on e8 and rook on a8"},
     };
     for (Side side = White; side <= Black; ++side)
         for (int wing = KingSideWing; wing <= QueenSideWing; ++wing) {

@@ -9,7 +9,9 @@ PawnHashEntry* pawnHashTable[2];
 
 bool allocatePawnHashTables() {
     for (PawnHashEntry*& table : pawnHashTable) {
-        if (!table) table = static_cast<PawnHashEntry*>(allocateTableMemory(PawnHashTableSize * sizeof(PawnHashEntry)));
+        if (!table)
+            table =
+                static_cast<PawnHashEntry*>(allocateTableMemory(PawnHashTableSize * sizeof(PawnHashEntry)));
         if (!table) return false;
     }
     return true;

@@ -54,8 +54,7 @@ int probeHash(Side side, int depth, int ply, int32_t& scoreOut, Move& moveOut);
 // stores into a little later. (Forced inline: GCC 12 drops the prefetch of an ordinary
 // inline function.)
 inline __attribute__((always_inline)) void prefetchHash(Side side) {
-    if (hashTable[side])
-        __builtin_prefetch(hashBucket(side));
+    if (hashTable[side]) __builtin_prefetch(hashBucket(side));
 }
 // The move stored for the current position, 0 when there is none.
 Move hashMoveOf(Side side);
