@@ -171,7 +171,9 @@ int32_t ChessApp::newGame(bool stopRunningSearch) {
     depthLimit = gameSettings.depth;
     view.rebuild(pos);
     plyCount = 0;
-    InvalidateRect(mainWindow, nullptr, FALSE);
+    // Painted from the background: the paint leaves the emptied history column alone, and it
+    // must not go on showing the entries of the last game.
+    InvalidateRect(mainWindow, nullptr, TRUE);
     return ResultOk;
 }
 

@@ -163,6 +163,9 @@ void acceptViewDialog(HWND dialog) {
     chessApp.view.showHistory = showHistory;
     chessApp.view.historyChanged = showHistory;
     chessApp.viewSettings.font = font;
+    // The clock and status lines may have moved with the font and the history column may be
+    // off: the main window is painted again from its background.
+    InvalidateRect(chessApp.mainWindow, nullptr, TRUE);
     EndDialog(dialog, IDOK);
 }
 

@@ -59,6 +59,7 @@ void decodeSavedGame(const BYTE (&bytes)[SavedGameSize], SavedGame& out);
 // Checks a stored game completely before any of it reaches the engine: every field in range,
 // the piece sets, occupancy sets, board array, material and king squares consistent, one king
 // per side, a position the program can have saved (White to move, Black not in check, en
-// passant and castling rights that match the men on the board). Returns nullptr when sound,
+// passant and castling rights that match the men on the board, no castled flag beside a
+// castling right of the same side). Returns nullptr when sound,
 // else what is wrong.
 const char* savedGameProblem(const SavedGame& game);

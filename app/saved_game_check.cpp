@@ -10,6 +10,9 @@
 
 namespace {
 
+// The castling rights of each side; a side that has castled has none of them left.
+constexpr int castleRightsOf[2] = {WhiteKingSide | WhiteQueenSide, BlackKingSide | BlackQueenSide};
+
 bool holds(Bitboard set, Square s) {
     return (set & setMask[s]) != 0;
 }
@@ -62,6 +65,8 @@ const char* checkCounters(const PositionHead& h) {
         if (h.material[side] != material || h.pieceMaterial[side] != pieceMaterial)
             return "the material does not match the pieces";
         if (h.castled[side] != 0 && h.castled[side] != 1) return "a castled flag out of range";
+        if (h.castled[side] == 1 && (h.castleRights & castleRightsOf[side]) != 0)
+            return "a side that has castled keeps a castling right";
     }
     return nullptr;
 }

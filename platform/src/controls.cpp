@@ -235,6 +235,7 @@ LRESULT CALLBACK editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
+        case WM_ENABLE:  // a disabled edit shows its text greyed
             invalidateWindow(w, nullptr, false);
             return 0;
         case WM_LBUTTONDOWN:

@@ -6,7 +6,10 @@
 namespace hh {
 
 namespace {
+constexpr size_t LeftButton = 0x01;  // VK_LBUTTON: the stylus, kept among the keys
 std::array<bool, 256> keyState{};
+std::array<bool, 256> swallowed{};  // keys whose repeats and release belong to a closed modal window
+KeyPresses presses{};
 
 MSG makeMsg(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m{};
@@ -58,6 +61,11 @@ void keyToMessages(const InputEvent& e, std::deque<MSG>& out) {
     UINT key = e.key & 0xFF;
     bool wasDown = keyState[key];
     keyState[key] = down;
+    if (down && !wasDown) ++presses[key];
+    if (swallowed[key]) {
+        if (!down) swallowed[key] = false;
+        return;
+    }
     if (routeHotKey(e, out)) return;
     HWND target = keyTarget();
     if (!target) return;
@@ -68,7 +76,7 @@ void keyToMessages(const InputEvent& e, std::deque<MSG>& out) {
 void mouseToMessages(const InputEvent& e, std::deque<MSG>& out) {
     Layer& l = layer();
     bool down = e.kind == InputKind::MouseDown;
-    keyState[0x01] = down;  // VK_LBUTTON
+    keyState[LeftButton] = down;
     HWND target =
         down ? windowAt(e.x, e.y) : (windowOf(l.mouseCapture) ? l.mouseCapture : windowAt(e.x, e.y));
     l.mouseCapture = down ? target : nullptr;
@@ -103,6 +111,17 @@ bool keyIsDown(UINT key) {
 
 void resetKeyState() {
     keyState.fill(false);
+    swallowed.fill(false);
+    presses.fill(0);
+}
+
+KeyPresses keyPresses() {
+    return presses;
+}
+
+void swallowKeysPressedSince(const KeyPresses& before) {
+    for (size_t key = 0; key < keyState.size(); ++key)
+        if (keyState[key] && presses[key] != before[key] && key != LeftButton) swallowed[key] = true;
 }
 
 void inputToMessages(const InputEvent& e, std::deque<MSG>& out) {

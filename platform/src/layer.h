@@ -2,6 +2,7 @@
 // user-interface thread unless a comment says otherwise.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -137,6 +138,12 @@ void clearQueues();
 uint64_t now();
 bool keyIsDown(UINT key);
 void resetKeyState();
+// How often each key has been pressed. A modal window that closes while keys pressed in it
+// are still down keeps their repeats and releases: they end the key press that closed it and
+// must not reach the window below.
+using KeyPresses = std::array<uint32_t, 256>;
+KeyPresses keyPresses();
+void swallowKeysPressedSince(const KeyPresses& before);
 void inputToMessages(const InputEvent& e, std::deque<MSG>& out);
 WCHAR charForKey(UINT key, bool shift, bool control);
 void setWakeHook(void (*hook)());

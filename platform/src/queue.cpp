@@ -231,6 +231,7 @@ Fetch nextMessage(MSG& m, HWND filter, UINT low, UINT high, bool modal) {
 ModalEnd runModalLoop(const std::function<bool()>& done, const std::function<bool(MSG&)>& preTranslate) {
     Layer& l = layer();
     ++l.modalDepth;
+    const KeyPresses pressesBefore = keyPresses();
     ModalEnd end = ModalEnd::Done;
     while (!done()) {
         MSG m;
@@ -248,6 +249,7 @@ ModalEnd runModalLoop(const std::function<bool()>& done, const std::function<boo
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
+    swallowKeysPressedSince(pressesBefore);
     --l.modalDepth;
     return end;
 }

@@ -200,13 +200,18 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD, LPDWORD type, LPBYTE
     bool ok = false;
     std::string file = valueFile(valueName, ok);
     if (!ok) return ERROR_BAD_PATHNAME;
-    int fd = openat(dir, file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Only a regular file of a size the store writes is a value. Opening without waiting
+    // matters: a FIFO (or a device) in its place would otherwise block the open, or the reads,
+    // for ever. Anything else counts as no value at all.
+    int fd = openat(dir, file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
     struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > MaxValueSize + 8) {
+        close(fd);
+        return ERROR_FILE_NOT_FOUND;
+    }
     uint32_t header[2] = {};
-    bool valid = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 8 &&
-                 size_t(st.st_size) <= MaxValueSize + 8 && read(fd, header, 8) == 8 &&
-                 std::memcmp(&header[0], Magic, 4) == 0;
+    bool valid = st.st_size >= 8 && read(fd, header, 8) == 8 && std::memcmp(&header[0], Magic, 4) == 0;
     if (!valid) {
         close(fd);
         return ERROR_INVALID_DATA;

@@ -457,10 +457,11 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     Window* w = windowOf(window);
     if (!w) return FALSE;
     bool wasDisabled = !w->enabled;
+    // As on the device, the window is not repainted: its pixels stay. A window whose look
+    // depends on the state repaints itself on WM_ENABLE (the edit control does).
     if (w->enabled != bool(enable)) {
         w->enabled = enable;
         callProc(w, WM_ENABLE, enable, 0);
-        if ((w = windowOf(window))) invalidate(w, nullptr, true);
         if (!enable && isDescendant(window, layer().focus)) layer().focus = nullptr;
     }
     return wasDisabled ? TRUE : FALSE;

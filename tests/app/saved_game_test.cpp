@@ -266,6 +266,7 @@ TEST_F(SavedGameTest, DamagedValuesAreIgnoredAndShowTheInitialPosition) {
         {"material that does not match", [](SavedGame& g) { g.head.material[White] += 100; }},
         {"piece material that does not match", [](SavedGame& g) { g.head.pieceMaterial[Black] = 0; }},
         {"a castled flag out of range", [](SavedGame& g) { g.head.castled[White] = 2; }},
+        {"castled beside a castling right of the same side", [](SavedGame& g) { g.head.castled[White] = 1; }},
         {"the spare field set", [](SavedGame& g) { g.head.spare = 1; }},
         {"a piece in slot 0", [](SavedGame& g) { g.head.pieces[White][0] = bit("a3"); }},
         {"two men on one square", [](SavedGame& g) { g.head.pieces[Black][Queen] |= bit("e3"); }},
@@ -302,10 +303,16 @@ TEST_F(SavedGameTest, DamagedValuesAreIgnoredAndShowTheInitialPosition) {
         SCOPED_TRACE(d.what);
         expectInitialGame();
     }
-    // The sound value itself is taken.
-    writeSavedBytes(bytesOf(sound));
-    restartProgram();
-    EXPECT_EQ(pos.kingSquare[Black], sq("g8"));
+    // The sound value itself is taken, also with Black's castled flag set: Black has no
+    // castling right left, so that flag is one the program can have written.
+    SavedGame castled = sound;
+    castled.head.castled[Black] = 1;
+    for (const SavedGame& g : {sound, castled}) {
+        writeSavedBytes(bytesOf(g));
+        restartProgram();
+        EXPECT_EQ(pos.kingSquare[Black], sq("g8"));
+        EXPECT_EQ(pos.castled[Black], g.head.castled[Black]);
+    }
 }
 
 TEST_F(SavedGameTest, RandomBytesNeverReachTheEngine) {

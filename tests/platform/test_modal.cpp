@@ -120,6 +120,46 @@ TEST_F(ModalTest, MessageBoxAnsweredByKeys) {
     }
 }
 
+// A key that answers a box or closes a dialog ends there: its repeats and its release do not
+// reach the window below (the demo counts its key releases, and a soft key repeated on it would
+// run one of its commands). The next press reaches the window again.
+TEST_F(ModalTest, TheKeyThatClosesABoxOrADialogKeepsItsRepeatsAndRelease) {
+    struct Case {
+        const char* name;
+        std::vector<UINT> opening;
+        UINT key;
+        UINT command;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Enter on the box's default button", {VK_F1}, VK_RETURN, demo::CmdNew, IDYES},
+        {"N in the box", {VK_F1}, 'N', demo::CmdNew, IDNO},
+        {"the second soft key in the box", {VK_F1}, VK_F2, demo::CmdNew, IDNO},
+        {"Space on the box's focused button", {VK_F1}, VK_SPACE, demo::CmdNew, IDYES},
+        {"Enter in an OK box", {VK_F2, VK_DOWN, VK_RIGHT, VK_RETURN}, VK_RETURN, demo::CmdAbout, IDOK},
+        {"Done (the first soft key) in the dialog", {VK_F2, VK_RETURN}, VK_F1, demo::CmdSettings, IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        demo::state.lastAnswer = 0;
+        demo::state.keyUps = 5;
+        for (UINT k : c.opening) ht::pressKey(k);
+        ht::atIdle([&c] {
+            for (int i = 0; i < 3; ++i) ht::keyDown(c.key);  // pressed, then repeated while held
+            ht::keyUp(c.key);
+        });
+        ht::runUntilIdle();
+        EXPECT_EQ(demo::state.lastCommand, c.command);
+        EXPECT_EQ(demo::state.lastAnswer, c.answer);
+        const int keyUps = c.answer == IDYES ? 0 : 5;  // "Yes" starts the demo's counts again
+        EXPECT_EQ(demo::state.keyUps, keyUps);
+        EXPECT_EQ(ht::activeWindow(), demo::state.window);
+        ht::pressKey(VK_RIGHT);
+        ht::runUntilIdle();
+        EXPECT_EQ(demo::state.keyUps, keyUps + 1);
+    }
+}
+
 TEST_F(ModalTest, MessageBoxAnsweredByMouse) {
     ht::click(10, 307);  // the "New" button of the menu bar
     ht::atIdle([] {

@@ -1,12 +1,18 @@
 // The registry store: round trip, sizes, atomic replacement, permissions and hostile key paths.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "fixture.h"
 
@@ -139,6 +145,76 @@ TEST_F(RegistryTest, AnUnreadableValueIsReportedNotReturned) {
     RegCloseKey(key);
     EXPECT_EQ(RegSetValueExW(reinterpret_cast<HKEY>(0x12340), u"x", 0, REG_BINARY, data, 1),
               ERROR_INVALID_HANDLE);
+}
+
+// Queries a value; a query still waiting after two seconds is released by opening the write
+// end of a FIFO standing in for the value, and reported as blocked.
+struct Query {
+    LONG result;
+    DWORD size;
+    bool blocked;
+};
+Query queryReleasingAfterTwoSeconds(HKEY key, const std::filesystem::path& file, bool withData) {
+    std::atomic<bool> done{false}, blocked{false};
+    std::thread watchdog([&] {
+        for (int waited = 0; waited < 2000 && !done; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        blocked = true;
+        int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+    });
+    BYTE data[468];
+    DWORD size = sizeof data;
+    LONG result = RegQueryValueExW(key, u"LastPosition", nullptr, nullptr, withData ? data : nullptr, &size);
+    done = true;
+    watchdog.join();
+    return {result, size, blocked};
+}
+
+TEST_F(RegistryTest, AValueThatIsNotARegularFileOrFarTooLargeIsMissingAndNeverWaitedFor) {
+    HKEY key = open();
+    const auto file = store() / "Software/Tavrin/Chess/1.0/~LastPosition";
+    struct Case {
+        const char* what;
+        bool (*make)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::filesystem::path& f) { return mkfifo(f.c_str(), 0600) == 0; }},
+        {"a folder", [](const std::filesystem::path& f) { return std::filesystem::create_directory(f); }},
+        {"a device (the null device)",
+         [](const std::filesystem::path& f) { return mknod(f.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+        {"a file of 8 GiB behind a sound header",
+         [](const std::filesystem::path& f) {
+             const char header[8] = {'T', 'R', 'V', '1', REG_BINARY, 0, 0, 0};
+             std::ofstream(f, std::ios::binary).write(header, 8);
+             std::filesystem::resize_file(f, (8ull << 30) + 8);  // sparse: no disk is used
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(file);
+        if (!c.make(file)) {
+            EXPECT_EQ(errno, EPERM) << "could not make it";
+            continue;  // a device node needs a privilege the test may not have
+        }
+        for (bool withData : {true, false}) {
+            const Query q = queryReleasingAfterTwoSeconds(key, file, withData);
+            EXPECT_FALSE(q.blocked) << "the read waited for the value";
+            EXPECT_EQ(q.result, ERROR_FILE_NOT_FOUND);
+        }
+    }
+    // A save replaces what stands in the value's place when it can (a FIFO, a device or a file),
+    // so the store mends itself.
+    std::filesystem::remove_all(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    BYTE one[1] = {7};
+    ASSERT_EQ(RegSetValueExW(key, u"LastPosition", 0, REG_BINARY, one, 1), ERROR_SUCCESS);
+    const Query q = queryReleasingAfterTwoSeconds(key, file, true);
+    EXPECT_EQ(q.result, ERROR_SUCCESS);
+    EXPECT_EQ(q.size, 1u);
+    RegCloseKey(key);
 }
 
 }  // namespace
