@@ -113,13 +113,23 @@ struct SquareStyle {
     bool selected;
 };
 
-uint8_t backgroundAt(const SquareStyle& style, int x, int y) {
-    if (style.twoTone) {
-        if (style.selected) return (x + y) % 2 ? Black : White;  // dotted
-        return style.dark ? Black : White;
-    }
+uint8_t squareColour(const SquareStyle& style) {
+    if (style.twoTone) return style.dark ? Black : White;
     if (style.selected) return Yellow;
     return style.dark ? Navy : Silver;
+}
+
+// The two-tone selection: dots of the other colour on every other pixel of every other row,
+// mirrored at the middle of the square so that no dot lies beside the cursor frame (drawn one
+// pixel in from the edge): the frame keeps a plain background on both of its sides.
+bool selectionDotAt(int x, int y) {
+    const int fromEdgeX = x < 8 ? x : 15 - x, fromEdgeY = y < 8 ? y : 15 - y;
+    return fromEdgeX % 2 == 1 && fromEdgeY % 2 == 1;
+}
+
+uint8_t backgroundAt(const SquareStyle& style, int x, int y) {
+    if (style.twoTone && style.selected && selectionDotAt(x, y)) return style.dark ? White : Black;
+    return squareColour(style);
 }
 
 bool isPiecePixel(const char* const* art, int size, int x, int y) {
@@ -127,12 +137,26 @@ bool isPiecePixel(const char* const* art, int size, int x, int y) {
     return art[y][x] != '.';
 }
 
-// A background the piece body or outline would disappear into gets a white halo: black
-// pieces on dark and dotted squares, and every piece on a dotted square.
+// Around a piece the selection's pattern would fray the silhouette: a ring of the square's own
+// colour keeps it clear. A black piece on the yellow square keeps its white ring.
 bool needsHalo(const SquareStyle& style, bool blackPiece) {
-    if (style.twoTone && style.selected) return true;
-    if (!blackPiece) return false;
-    return style.dark;
+    if (style.twoTone) return style.selected;
+    return style.selected && style.dark && blackPiece;
+}
+
+// The colours of a piece on a square. Every part of the shape must stand out from the square
+// itself, its thin parts too (a cross, a crown's points, the base line): on the dark blue
+// square the outline is grey, as black would vanish there; on a black square the outline is
+// white, and Black's body is hatched, so the piece shows as a dark grey shape, not as a ring.
+struct PieceColours {
+    uint8_t outline, detail;
+    bool hatchedBody;  // thin white diagonals, one pixel in four
+};
+PieceColours coloursOf(const SquareStyle& style, bool blackPiece) {
+    if (style.twoTone && style.dark)
+        return {White, blackPiece ? White : Black, blackPiece};  // White: a silhouette
+    if (!style.twoTone && style.dark && !style.selected) return {Grey, blackPiece ? White : Black, false};
+    return {Black, blackPiece ? White : Black, false};
 }
 
 Image drawSquare(int type, bool blackPiece, const SquareStyle& style) {
@@ -141,12 +165,8 @@ Image drawSquare(int type, bool blackPiece, const SquareStyle& style) {
         for (int x = 0; x < image.width; ++x) image.at(x, y) = backgroundAt(style, x, y);
     if (type == 0) return image;
     const char* const* piece = art::boardPieces[type];
-    const uint8_t body = blackPiece ? Black : White;
-    const uint8_t detail = blackPiece ? White : Black;
-    const uint8_t halo = style.twoTone ? White : (style.selected ? White : Silver);
-    // On a black square of the two-tone set a black outline would vanish: White's piece is
-    // drawn as a whole white silhouette there, its details still black.
-    const uint8_t outline = style.twoTone && style.dark && !style.selected && !blackPiece ? White : Black;
+    const PieceColours colours = coloursOf(style, blackPiece);
+    const uint8_t halo = style.twoTone ? squareColour(style) : uint8_t(White);
     if (needsHalo(style, blackPiece)) {
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
@@ -162,13 +182,13 @@ Image drawSquare(int type, bool blackPiece, const SquareStyle& style) {
         for (int x = 0; x < image.width; ++x) {
             switch (piece[y][x]) {
                 case 'o':
-                    image.at(x, y) = outline;
+                    image.at(x, y) = colours.outline;
                     break;
                 case '#':
-                    image.at(x, y) = body;
+                    image.at(x, y) = !blackPiece || (colours.hatchedBody && (x + y) % 4 == 0) ? White : Black;
                     break;
                 case 'x':
-                    image.at(x, y) = detail;
+                    image.at(x, y) = colours.detail;
                     break;
                 default:
                     break;

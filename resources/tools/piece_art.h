@@ -3,8 +3,9 @@
 // Each drawing is one string per row: '.' background, 'o' outline, '#' body, 'x' a detail
 // line inside the body (the collar of a pawn, the mitre cut of a bishop). The painter turns
 // them into pixels: a White piece has a white body with black outline and details, a Black
-// piece a black body and outline with white details, and where the square would swallow
-// the silhouette it adds a one-pixel halo around the outline.
+// piece a black body and outline with white details. Where the square would swallow a part
+// of the shape the painter changes colours (a grey outline on dark blue, a white outline and
+// a hatched black body on black) and on a patterned square it clears a one-pixel ring.
 #pragma once
 
 namespace art {

@@ -2,14 +2,17 @@
 // the sizes, depths and colours of their sets, and pieces that stand out on every background.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
 #include "resources/bitmap_list.h"
+#include "resources/tools/piece_art.h"
 #include "tests/app/bmp_file.h"
 
 namespace {
@@ -18,6 +21,16 @@ constexpr uint32_t Black = 0x000000, White = 0xFFFFFF, Navy = 0x000080, Silver =
 
 std::string folder() {
     return TAVRIN_BITMAP_FOLDER;
+}
+
+bool onArt(const char* const* art, int x, int y) {
+    return x >= 0 && y >= 0 && x < art::BoardSize && y < art::BoardSize && art[y][x] != '.';
+}
+bool nearArt(const char* const* art, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (onArt(art, x + dx, y + dy)) return true;
+    return false;
 }
 
 std::string readAll(const std::string& path) {
@@ -83,10 +96,16 @@ TEST(Bitmaps, SquaresHaveTheColoursOfTheirSetAndPiecesStandOut) {
         ASSERT_TRUE(image.ok());
         std::set<uint32_t> corners = {image.at(0, 0), image.at(15, 0), image.at(0, 15), image.at(15, 15)};
         if (e.twoTone && e.selected) {
-            // Dotted: black and white alternate.
-            EXPECT_NE(image.at(0, 0), image.at(1, 0)) << e.file;
-            EXPECT_NE(image.at(0, 0), image.at(0, 1)) << e.file;
-            EXPECT_EQ(image.at(0, 0), image.at(1, 1)) << e.file;
+            // Dotted: the square's own colour, with dots of the other one away from the piece.
+            const uint32_t own = e.dark ? Black : White;
+            EXPECT_EQ(corners, std::set<uint32_t>{own}) << e.file;
+            int dots = 0, plain = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    if (!nearArt(art::boardPieces[e.pieceType], x, y))
+                        (image.at(x, y) == own ? plain : dots)++;
+            EXPECT_GT(dots, 4) << e.file;
+            EXPECT_GT(plain, 2 * dots) << e.file;
         } else {
             const uint32_t expected = e.selected  ? Yellow
                                       : e.twoTone ? (e.dark ? Black : White)
@@ -127,6 +146,90 @@ TEST(Bitmaps, SquaresHaveTheColoursOfTheirSetAndPiecesStandOut) {
         if (e.pieceType && !e.blackPiece && !e.twoTone && !e.dark && !e.selected)
             shapes.insert(readBmp(folder() + "/" + e.file).pixels);
     EXPECT_EQ(shapes.size(), 6u);
+}
+
+// ---- Contrast ------------------------------------------------------------------------------
+//
+// Two colours are told apart by their distance in RGB: from 150 on, a line one pixel wide
+// stands out (black on the dark blue square, 128, does not: the White king's black cross
+// vanished there; red on yellow, 255, does).
+double distance(uint32_t a, uint32_t b) {
+    const double dr = double(a >> 16) - double(b >> 16), dg = double(a >> 8 & 255) - double(b >> 8 & 255),
+                 db = double(a & 255) - double(b & 255);
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+constexpr double LineContrast = 150;
+
+// The colour of a square: the one most of its pixels away from the piece have (a dotted
+// square's dots are the fewer).
+uint32_t squareColourOf(const BmpImage& image, const char* const* art) {
+    std::map<uint32_t, int> count;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (!nearArt(art, x, y)) ++count[image.at(x, y)];
+    uint32_t most = 0;
+    for (auto [colour, n] : count)
+        if (n > count[most]) most = colour;
+    return most;
+}
+
+// Every piece is recognisable on every kind of square: every row and every column of its
+// shape holds a pixel of the piece itself that stands out from the square like a line. A piece
+// that merges with its square (Black's piece on a black square, shown only by a ring around
+// it) or a part of one that does (a black cross on dark blue) fails.
+TEST(Bitmaps, EveryPieceContrastsWithEveryKindOfSquare) {
+    for (const BitmapEntry& e : boardBitmapList) {
+        if (e.pieceType == 0) continue;
+        SCOPED_TRACE(e.file);
+        const BmpImage image = readBmp(folder() + "/" + e.file);
+        ASSERT_TRUE(image.ok());
+        const char* const* art = art::boardPieces[e.pieceType];
+        const uint32_t square = squareColourOf(image, art);
+        bool rowSeen[16] = {}, columnSeen[16] = {}, rowUsed[16] = {}, columnUsed[16] = {};
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                if (!onArt(art, x, y)) continue;
+                rowUsed[y] = columnUsed[x] = true;
+                if (distance(image.at(x, y), square) >= LineContrast) rowSeen[y] = columnSeen[x] = true;
+            }
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_TRUE(!rowUsed[i] || rowSeen[i]) << "row " << i << " of the piece vanishes";
+            EXPECT_TRUE(!columnUsed[i] || columnSeen[i]) << "column " << i << " of the piece vanishes";
+        }
+    }
+}
+
+// The cursor frame (one pixel in from the square's edge, red in the colour set; near-white on
+// dark and black on light squares in the two-tone set) stands out on every kind of square, with
+// or without a piece: nearly every pixel of the frame has a pixel beside it, off the frame, of
+// a clearly different colour. On a square dotted pixel by pixel half of the frame merged.
+TEST(Bitmaps, TheCursorFrameStandsOutOnEverySquare) {
+    for (const BitmapEntry& e : boardBitmapList) {
+        SCOPED_TRACE(e.file);
+        const BmpImage image = readBmp(folder() + "/" + e.file);
+        ASSERT_TRUE(image.ok());
+        const uint32_t cursor = !e.twoTone ? 0xFA0000u : e.dark ? 0xFAFFFFu : 0x000000u;
+        auto onFrame = [](int x, int y) {
+            const bool inside = x >= 1 && x <= 14 && y >= 1 && y <= 14;
+            return inside && (x == 1 || x == 14 || y == 1 || y == 14);
+        };
+        int frame = 0, standsOut = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                if (!onFrame(x, y)) continue;
+                ++frame;
+                bool apart = false;
+                const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& d : steps) {
+                    const int nx = x + d[0], ny = y + d[1];
+                    if (nx < 0 || ny < 0 || nx > 15 || ny > 15 || onFrame(nx, ny)) continue;
+                    apart |= distance(image.at(nx, ny), cursor) >= LineContrast;
+                }
+                standsOut += apart;
+            }
+        EXPECT_EQ(frame, 52);
+        EXPECT_GE(standsOut * 10, frame * 9) << standsOut << " of " << frame << " frame pixels stand out";
+    }
 }
 
 }  // namespace
