@@ -3,9 +3,11 @@
 #include "app/chess_app.h"
 
 #include <atomic>
+#include <cassert>
 #include <cstring>
 
 #include "app/dialogs.h"
+#include "app/saved_game.h"
 #include "app/scramble.h"
 #include "engine/notation/notation.h"
 #include "engine/search/search_state.h"
@@ -241,4 +243,31 @@ INT_PTR ChessApp::runDialog(int dialogId, DLGPROC procedure) {
     if (!loaded) return -1;
     const auto* dialog = static_cast<LPCDLGTEMPLATEW>(LockResource(loaded));
     return DialogBoxIndirectParamW(instance, dialog, mainWindow, procedure, 0);
+}
+
+int32_t ChessApp::saveGame() {
+    BYTE bytes[SavedGameSize];
+    encodeSavedGame(meClock.totalSeconds, youClock.totalSeconds, plyCount, bytes);
+    return writeSavedGame(bytes);
+}
+
+// Load, check, then commit: a stored game that fails any check is ignored, and the game stays
+// as it is.
+int32_t ChessApp::loadGame() {
+    SavedGame game;
+    const int32_t read = readSavedGame(game);
+    if (read != ResultOk) return read;
+
+    resetGame();
+    meClock.totalSeconds = game.computerSeconds;
+    youClock.totalSeconds = game.userSeconds;
+    plyCount = game.plyCount;
+    std::memcpy(pos.board, game.board, sizeof pos.board);
+    std::memcpy(static_cast<void*>(&pos), &game.head, PositionHeadSize);
+    deriveFromPlacement();
+    assert(positionIsOk());
+    view.clearHistory();
+    view.rebuild(pos);
+    InvalidateRect(mainWindow, nullptr, FALSE);
+    return ResultOk;
 }

@@ -6,6 +6,7 @@
 
 #include <handheld.h>
 
+#include "app/app_results.h"
 #include "app/board_view.h"
 #include "app/game_clock.h"
 #include "engine/board/chess_engine.h"
@@ -30,14 +31,6 @@ constexpr UINT_PTR IDT_CLOCK = 25002;
 constexpr UINT ClockPeriod = 1000;
 
 constexpr int StatusTextUnits = 100;
-
-// Results of the operations.
-constexpr int32_t ResultOk = 0;
-constexpr int32_t ResultNoResource = -2;
-constexpr int32_t ResultRefused = -3;
-constexpr int32_t ResultNoKey = -4;
-constexpr int32_t ResultWriteFailed = -5;
-constexpr int32_t ResultReadFailed = -6;
 
 // The message box of a missing resource, and the one box function every prompt goes through.
 inline constexpr const WCHAR* NoMemoryText = u"Application must close due to the lack of memory.";

@@ -1,10 +1,9 @@
 // Saving the game after every computer move and loading it when the window is created.
 #include "app/saved_game.h"
 
-#include <cassert>
 #include <cstring>
 
-#include "app/chess_app.h"
+#include "app/app_results.h"
 #include "app/scramble.h"
 #include "engine/board/tables.h"
 
@@ -52,11 +51,9 @@ void decodeSavedGame(const BYTE (&bytes)[SavedGameSize], SavedGame& out) {
     std::memcpy(&out.head, bytes + SavedHeadAt, PositionHeadSize);
 }
 
-int32_t ChessApp::saveGame() {
+int32_t writeSavedGame(const BYTE (&bytes)[SavedGameSize]) {
     HKEY key = openGameKey();
     if (!key) return ResultNoKey;
-    BYTE bytes[SavedGameSize];
-    encodeSavedGame(meClock.totalSeconds, youClock.totalSeconds, plyCount, bytes);
     // The registry writes a value to a new file and renames it into place, so a failed or
     // interrupted save leaves the previous game as it was.
     const LONG written = RegSetValueExW(key, SavedGameValue, 0, REG_BINARY, bytes, SavedGameSize);
@@ -64,7 +61,7 @@ int32_t ChessApp::saveGame() {
     return written == ERROR_SUCCESS ? ResultOk : ResultWriteFailed;
 }
 
-int32_t ChessApp::loadGame() {
+int32_t readSavedGame(SavedGame& game) {
     HKEY key = openGameKey();
     if (!key) return ResultNoKey;
     BYTE bytes[SavedGameSize];
@@ -73,23 +70,7 @@ int32_t ChessApp::loadGame() {
     const LONG read = RegQueryValueExW(key, SavedGameValue, nullptr, &type, bytes, &size);
     RegCloseKey(key);
     if (read != ERROR_SUCCESS || size != SavedGameSize || type != REG_BINARY) return ResultReadFailed;
-
-    // Load, check, then commit: a value that fails any check is ignored like one of the
-    // wrong length, and the game stays as it is.
-    SavedGame game;
+    // A value that fails any check is refused like one of the wrong length.
     decodeSavedGame(bytes, game);
-    if (savedGameProblem(game)) return ResultReadFailed;
-
-    resetGame();
-    meClock.totalSeconds = game.computerSeconds;
-    youClock.totalSeconds = game.userSeconds;
-    plyCount = game.plyCount;
-    std::memcpy(pos.board, game.board, sizeof pos.board);
-    std::memcpy(static_cast<void*>(&pos), &game.head, PositionHeadSize);
-    deriveFromPlacement();
-    assert(positionIsOk());
-    view.clearHistory();
-    view.rebuild(pos);
-    InvalidateRect(mainWindow, nullptr, FALSE);
-    return ResultOk;
+    return savedGameProblem(game) ? ResultReadFailed : ResultOk;
 }

@@ -56,6 +56,12 @@ void encodeSavedGame(int32_t computerSeconds, int32_t userSeconds, int32_t plyCo
                      BYTE (&out)[SavedGameSize]);
 void decodeSavedGame(const BYTE (&bytes)[SavedGameSize], SavedGame& out);
 
+// The registry value. writeSavedGame stores the bytes: ResultOk, ResultNoKey or
+// ResultWriteFailed. readSavedGame fetches, decodes and checks a stored game: ResultOk only
+// for a value that passes savedGameProblem, else ResultNoKey or ResultReadFailed.
+int32_t writeSavedGame(const BYTE (&bytes)[SavedGameSize]);
+int32_t readSavedGame(SavedGame& game);
+
 // Checks a stored game completely before any of it reaches the engine: every field in range,
 // the piece sets, occupancy sets, board array, material and king squares consistent, one king
 // per side, a position the program can have saved (White to move, Black not in check, en

@@ -4,6 +4,7 @@
 
 #include "engine/board/bits.h"
 #include "engine/board/castling.h"
+#include "engine/board/squares.h"
 #include "engine/board/tables.h"
 
 namespace {
@@ -98,7 +99,7 @@ const char* placementProblem(const Placement& placement) {
         if (const char* refusal = checkMaterial(placement, side)) return refusal;
     }
     const Bitboard pawns = placement.pieces[White][Pawn] | placement.pieces[Black][Pawn];
-    if ((pawns & (rankMask[0] | rankMask[7])) != 0) return "pawn on the first or last rank";
+    if ((pawns & (rankMask[Rank1] | rankMask[Rank8])) != 0) return "pawn on the first or last rank";
     const Side toMove = placement.sideToMove;
     if (attackedBy(placement, firstOne(placement.pieces[toMove ^ 1][King]), toMove))
         return "the side not to move is in check";

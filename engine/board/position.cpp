@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/board/search_tables.h"
+#include "engine/board/squares.h"
 #include "engine/board/table_builders.h"
 #include "engine/board/tables.h"
 #include "engine/movegen/movegen.h"
@@ -58,8 +59,8 @@ void newGameSetup() {
     pos.castleRights = WhiteKingSide | WhiteQueenSide | BlackKingSide | BlackQueenSide;
     pos.sideToMove = White;
     pos.epSquare = NoSquare;
-    pos.kingSquare[White] = 4;
-    pos.kingSquare[Black] = 60;
+    pos.kingSquare[White] = sq::E1;
+    pos.kingSquare[Black] = sq::E8;
     pos.stackTop = -1;
     lastIrreversible = 0;
     pos.computerSide = Black;

@@ -61,7 +61,7 @@ int32_t computerKingRules(Side side, int kingFile) {
     const Side opp = side ^ 1;
     int32_t score = 0;
     const Bitboard allPawns = pos.pieces[White][Pawn] | pos.pieces[Black][Pawn];
-    if (kingFile >= 4 && pos.pieces[opp][Queen] && pos.pieces[opp][Rook] && !(allPawns & fileMask[7]))
+    if (kingFile >= 4 && pos.pieces[opp][Queen] && pos.pieces[opp][Rook] && !(allPawns & fileMask[FileH]))
         score -= 600;
     // A rook shut in by its own king: corner patterns by the king's distance from the edge.
     const Bitboard* shutIn = nullptr;
@@ -101,7 +101,7 @@ int32_t kingSafety(Side side, Square k) {
 
     if (!pos.castled[side]) score += castlingProspects(side, k, ownPawns);
 
-    if (isComputer && kingFile >= 5 && !(ownPawns & fileMask[6]) &&
+    if (isComputer && kingFile >= 5 && !(ownPawns & fileMask[FileG]) &&
         ((ownPawns | enemyPawns) & setMask[side == White ? F2 : F7]))
         score -= 30;
 

@@ -117,7 +117,8 @@ int32_t pawnsWithPieces(Side side) {
         }
     }
 
-    const Bitboard farRanks = side == White ? rankMask[5] | rankMask[6] : rankMask[2] | rankMask[1];
+    const Bitboard farRanks =
+        side == White ? rankMask[Rank6] | rankMask[Rank7] : rankMask[Rank3] | rankMask[Rank2];
     const Bitboard far = passed & farRanks;
     const int oppPieces = pos.pieceMaterial[opp];
     if (far && (oppPieces == 550 || (oppPieces == 350 && pieceSet[opp] == pos.pieces[opp][Knight]))) {

@@ -155,14 +155,10 @@ inline ScoredMove* addMovesTo(ScoredMove* cursor, Side us, Bitboard movers, Squa
 inline Bitboard interposers(Side us, Square s) {
     const Bitboard* p = pos.pieces[us];
     Bitboard candidates = attackersOf(s, us) & ~(p[King] | p[Pawn]);
-    const int row = rowOf(s);
-    if (us == White) {
-        if (row >= 2) candidates |= p[Pawn] & setMask[s - 8];
-        if (row == 3 && pos.board[s - 8] == NoPiece) candidates |= p[Pawn] & setMask[s - 16];
-    } else {
-        if (row <= 5) candidates |= p[Pawn] & setMask[s + 8];
-        if (row == 4 && pos.board[s + 8] == NoPiece) candidates |= p[Pawn] & setMask[s + 16];
-    }
+    const int row = us == White ? rowOf(s) : 7 - rowOf(s);  // counted from us's first rank
+    const int back = us == White ? -8 : 8;                  // one step towards us's first rank
+    if (row >= 2) candidates |= p[Pawn] & setMask[s + back];
+    if (row == 3 && pos.board[s + back] == NoPiece) candidates |= p[Pawn] & setMask[s + 2 * back];
     return candidates;
 }
 

@@ -1,12 +1,18 @@
 #include "engine/search/exchange.h"
 
+#include <array>
+
 #include "engine/board/attacks.h"
 #include "engine/movegen/move.h"
 
 namespace {
 
-// Pieces that can have a slider standing behind them on the line to the target.
-constexpr bool xrayBehind[8] = {false, true, false, true, true, true, false, false};
+// Pieces that can have a slider standing behind them on the line to the target, by PieceType.
+constexpr auto xrayBehind = [] {
+    std::array<bool, 8> kinds{};
+    kinds[Pawn] = kinds[Bishop] = kinds[Rook] = kinds[Queen] = true;
+    return kinds;
+}();
 
 // One piece per capture, plus the first move: at most 32 pieces can take part.
 constexpr int MaxGainEntries = 34;

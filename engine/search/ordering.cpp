@@ -4,6 +4,7 @@
 
 #include "engine/board/attacks.h"
 #include "engine/board/castling.h"
+#include "engine/board/squares.h"
 #include "engine/board/tables.h"
 #include "engine/search/exchange.h"
 #include "engine/search/search_state.h"
@@ -55,7 +56,7 @@ constexpr int32_t HistoryLimit = 1 << 28;
 // Moves toward the centre score higher: distance of the origin from d5 minus the distance of
 // the target from e4.
 inline int centreTerm(Move m) {
-    return manhattanDistance[moveFrom(m)][35] - manhattanDistance[moveTo(m)][28];
+    return manhattanDistance[moveFrom(m)][sq::D5] - manhattanDistance[moveTo(m)][sq::E4];
 }
 
 // 50 for a pawn move after which no enemy pawn stands in front of the pawn or beside its path.

@@ -250,7 +250,7 @@ HWND findRemoteWindow(const std::u16string& className, LPCWSTR title);
 bool raiseRemoteWindow(HWND handle);
 void shutdownInstanceServers();
 
-// ---- Start and stop (runtime.cpp).
+// ---- Start and stop (layer_start.cpp).
 bool startLayer(std::unique_ptr<Backend> backend, bool testMode, bool sixteenColours, bool instanceServer);
 void stopLayer();
 std::unique_ptr<Backend> makeHeadlessBackend(bool fakeClock);

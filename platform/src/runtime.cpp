@@ -1,4 +1,5 @@
-// The layer's global state, start and stop, handles and last-error codes.
+// The layer's global state, handles and last-error codes. Every module reads the state here;
+// starting and stopping the modules is layer_start.cpp's, so this file calls none of them.
 #include <thread>
 
 #include "layer.h"
@@ -34,41 +35,6 @@ std::atomic<int>& liveThreads() {
 
 HINSTANCE layerInstance() {
     return toHandle<HINSTANCE>(0x400000);
-}
-
-bool startLayer(std::unique_ptr<Backend> backend, bool testMode, bool sixteenColours, bool instanceServer) {
-    Layer& l = layer();
-    if (l.started) return false;
-    markUiThread();
-    l.backend = std::move(backend);
-    l.testMode = testMode;
-    l.sixteenColours = sixteenColours;
-    l.instanceServer = instanceServer;
-    l.desktopFocused = true;
-    l.active = l.focus = l.mouseCapture = nullptr;
-    l.quitPending = false;
-    l.quitCode = 0;
-    l.starvedLoops = 0;
-    l.screenDirty = true;
-    l.started = true;
-    registerControlClasses();
-    registerDialogClass();
-    registerMenuClasses();
-    return true;
-}
-
-void stopLayer() {
-    Layer& l = layer();
-    if (!l.started) return;
-    destroyAllWindows();
-    shutdownInstanceServers();
-    clearQueues();
-    l.idleSteps.clear();
-    l.input.clear();
-    l.synthesized.clear();
-    l.started = false;
-    l.backend.reset();
-    shutdownText();
 }
 
 }  // namespace hh
