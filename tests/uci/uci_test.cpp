@@ -72,13 +72,13 @@ TEST(Uci, PositionCommandsPlayCoordinateAndAlgebraicMoves) {
         {"position startpos moves e2e4 e7e5 g1f3",
          "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"},
         {"position startpos moves e4 e5 Nf3 Nc6 Bb5 a6 Bxc6 dxc6 O-O",
-         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 0 5"},
+         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 1 5"},
         {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5c6 d7c6 e1g1",
-         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 0 5"},
+         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 1 5"},
         {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8n", "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
         {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b8=R+", "1R2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
         {"position fen 4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1 moves exd6 Kd7", "8/3k4/3P4/8/8/8/8/4K3 w - - 1 2"},
-        {"position fen   4k3/8/8/8/8/8/8/4K2R   w K -   moves  O-O  ", "4k3/8/8/8/8/8/8/5RK1 b - - 0 1"},
+        {"position fen   4k3/8/8/8/8/8/8/4K2R   w K -   moves  O-O  ", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1"},
         {"position startpos moves", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
     };
     for (const Case& c : cases) {
@@ -86,6 +86,22 @@ TEST(Uci, PositionCommandsPlayCoordinateAndAlgebraicMoves) {
         EXPECT_EQ(fenLine(output), c.fen) << c.commands;
         EXPECT_EQ(output.find("info string"), std::string::npos) << c.commands << "\n" << output;
     }
+}
+
+// The evaluation's total, from the eval command's last line.
+std::string evalTotal(const std::string& fen) {
+    std::string total;
+    for (const std::string& line : splitLines(runSession("position fen " + fen + "\neval\n")))
+        if (line.rfind("Total: ", 0) == 0) total = line.substr(7);
+    return total;
+}
+
+TEST(Uci, CastlingRightsOfAFenChangeTheEvaluation) {
+    // The same placement: with White's rights the king and rooks have not moved and earn the
+    // castling prospects; without them they have moved.
+    const int withRights = std::stoi(evalTotal("r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQ - 0 1"));
+    const int without = std::stoi(evalTotal("r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w - - 0 1"));
+    EXPECT_GT(withRights, without);
 }
 
 TEST(Uci, IllegalMoveStopsTheListAndKeepsThePositionReached) {
