@@ -8,6 +8,7 @@ int16_t rootMaterialBalance = 0;
 int16_t inCheckAt[MaxPly + 1];
 int16_t queenThreatAt[2][MaxPly + 1];
 uint64_t searchNodes = 0;
+int32_t deepestPly = 0;
 SearchPause searchPause = nullptr;
 
 void setSearchPause(SearchPause pause) {

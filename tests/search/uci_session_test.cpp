@@ -181,7 +181,7 @@ TEST(UciSession, PlaysAGameWithGoStopAndIsreadyInterleaved) {
         if (ply % 4 == 2) {
             EXPECT_LT(elapsed, 1500) << "the clock ran out";
         }
-        std::string move = bestmove.substr(9);
+        std::string move = bestmove.substr(9, bestmove.find(' ', 9) - 9);  // before " ponder ..."
         ASSERT_FALSE(move.empty());
         if (move == "0000") break;
         played.push_back(move);
