@@ -332,6 +332,13 @@ void reportRootMove(Move move, int number) {
                     coordinates(move) + " currmovenumber " + std::to_string(number));
 }
 
+// The search's totals so far: about once a second, and as it ends (GUIs show these after
+// a stop).
+void reportTotals() {
+    watch.out->line("info depth " + std::to_string(iterationDepth / OnePly) + " seldepth " +
+                    std::to_string(std::max(deepestPly - 1, 0)) + statistics(searchNodes, elapsedMs()));
+}
+
 // After every searched move: the node limit, and about once a second a progress line.
 void pauseForLimits() {
     if (watch.nodeLimit != 0 && searchNodes >= watch.nodeLimit) setSearchFlags(StopSearch);
@@ -339,8 +346,7 @@ void pauseForLimits() {
     const Clock::time_point now = Clock::now();
     if (now < watch.nextProgress) return;
     watch.nextProgress = now + ProgressInterval;
-    watch.out->line("info depth " + std::to_string(iterationDepth / OnePly) + " seldepth " +
-                    std::to_string(deepestPly - 1) + statistics(searchNodes, elapsedMs()));
+    reportTotals();
 }
 
 // The hooks and settings of a plain search, as the game plays it (the bench uses these).
@@ -385,6 +391,7 @@ void finishWork(std::unique_lock<std::mutex>&) {
 
 void searchWorker(UciOutput* out) {
     Move played = thinkAndTakeBack();
+    reportTotals();
     std::unique_lock<std::mutex> lock(session.mutex);
     // In infinite mode and while pondering the answer waits, even when the search ended on
     // its own: for stop, or for the ponderhit of a search with limits.
