@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
@@ -120,8 +121,9 @@ void searchFurtherLines(PvLine first) {
         }
         lines[n] = {bestRootMove, v, ExactScore};
     }
-    std::stable_sort(lines, lines + wanted,
-                     [](const PvLine& a, const PvLine& b) { return a.score > b.score; });
+    // Best first, equal scores in the order found (an insertion sort: nothing is allocated).
+    for (int n = 1; n < wanted; ++n)
+        for (int i = n; i > 0 && lines[i - 1].score < lines[i].score; --i) std::swap(lines[i - 1], lines[i]);
     bestRootMove = lines[0].move;
     rootBestScore = previousScore = lines[0].score;
     for (int n = 0; n < wanted; ++n) reportIteration(lines[n].move, lines[n].score, lines[n].bound, n + 1);
