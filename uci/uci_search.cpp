@@ -537,8 +537,8 @@ void startBench(std::string_view args, UciOutput& out) {
         depth = int(value);
     }
     ensureHashTable(out);
-    useGameSearch();
     beginWork();
+    useGameSearch();
     session.endsOnItsOwn = true;
     session.worker = std::thread(benchWorker, depth, &out);
 }
