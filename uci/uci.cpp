@@ -4,6 +4,7 @@
 // is checked by the engine's own FEN reader and move parser before it is used.
 #include "uci/uci.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <istream>
@@ -11,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/movegen/move.h"
 
 #include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
@@ -20,6 +23,7 @@
 #include "engine/movegen/perft.h"
 #include "engine/notation/fen.h"
 #include "engine/notation/notation.h"
+#include "uci/uci_text.h"
 
 void UciOutput::line(std::string_view text) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -30,11 +34,6 @@ void UciOutput::line(std::string_view text) {
 namespace {
 
 constexpr size_t MaxLineLength = 1 << 20;  // far beyond any real command (a full game is ~8 KB)
-constexpr size_t MaxEchoLength = 60;       // of an unknown word written back
-
-bool isUciSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Reads one line (without its newline) into `line`; false at the end of the input when
 // nothing was read. Bytes beyond MaxLineLength are skipped and reported through tooLong.
@@ -59,19 +58,6 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong) {
     }
 }
 
-// The words of a line, as views into it.
-std::vector<std::string_view> splitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isUciSpace(line[i])) ++i;
-        const size_t start = i;
-        while (i < line.size() && !isUciSpace(line[i])) ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
 // The text from word `first` up to the end of word `last - 1`, as it stands in the line.
 std::string_view wordRange(std::string_view line, const std::vector<std::string_view>& words, size_t first,
                            size_t last) {
@@ -86,23 +72,12 @@ std::string_view restOfLine(std::string_view line, const std::vector<std::string
     return wordRange(line, words, first, words.size());
 }
 
-// A word as it may be written back: printable ASCII only, cut to MaxEchoLength.
-std::string printable(std::string_view word) {
-    std::string text;
-    for (size_t i = 0; i < word.size() && i < MaxEchoLength; ++i) {
-        const unsigned char c = static_cast<unsigned char>(word[i]);
-        text.push_back(c >= 0x20 && c < 0x7F ? char(c) : '?');
-    }
-    if (word.size() > MaxEchoLength) text += "...";
-    return text;
-}
-
 void info(UciOutput& out, std::string_view text) {
     out.line("info string " + std::string(text));
 }
 
 void handleUci(UciOutput& out) {
-    out.line("id name Tavrin Chess 1.14");
+    out.line("id name Tavrin Chess " TAVRIN_VERSION);
     out.line("id author Tavrin");
     printOptions(out);
     out.line("uciok");
@@ -113,14 +88,40 @@ void newGame() {
     resetGameState();
 }
 
+// What the engine learnt serves the following positions of a game; only ucinewgame forgets it.
+constexpr bool KeepTables = true;
+
+// Half-moves of a game kept on the stack when it is set up again from a later position:
+// more than the draw rules look back over (the fifty-move rule ends at 101).
+constexpr int KeptPlies = 110;
+
+// A game longer than the game stack holds goes on from a later position of itself: set up
+// from the position after the last capture, castling or pawn move (or KeptPlies before the
+// end, if that is later), with the moves since played again on it. The draw rules need only
+// those moves, the FEN carries the clocks, so the game plays on as before.
+void setUpFromLaterPosition() {
+    const int firstKept = std::max(lastIrreversible + 1, pos.stackTop + 1 - KeptPlies);
+    Move kept[KeptPlies];
+    int count = 0;
+    while (pos.stackTop >= firstKept && count < KeptPlies) {
+        const Move move = pos.gameStack[pos.stackTop].move;
+        kept[count++] = move;
+        unmakeMove(pos.sideToMove, move);
+    }
+    char fen[FenBufferSize];
+    positionToFen(fen);
+    setPositionFromFen(fen, nullptr, 0, KeepTables);  // a position of the game: always accepted
+    while (count > 0) {
+        Move move = kept[--count] & MoveIdentityMask;
+        makeMove(pos.sideToMove, move);
+    }
+}
+
 // Plays the moves of `position ... moves`; the first text that is no legal move ends the
-// list, keeping the position reached.
+// list, keeping the position reached. The stack always keeps room for the search.
 void playMoves(const std::vector<std::string_view>& words, size_t first, UciOutput& out) {
     for (size_t i = first; i < words.size(); ++i) {
-        if (!canMakeGameMove()) {
-            info(out, "game too long: moves from " + printable(words[i]) + " on are ignored");
-            return;
-        }
+        if (!canMakeGameMove()) setUpFromLaterPosition();
         const std::string text(words[i]);
         const ScoredMove* entry = text.find('\0') == std::string::npos ? parseMove(text.c_str()) : nullptr;
         if (entry == nullptr) {
@@ -130,13 +131,11 @@ void playMoves(const std::vector<std::string_view>& words, size_t first, UciOutp
         Move move = entry->move;
         makeMove(pos.sideToMove, move);
     }
+    if (!canMakeGameMove()) setUpFromLaterPosition();
 }
 
-// What the engine learnt serves the following positions of a game; only ucinewgame forgets it.
-constexpr bool KeepTables = true;
-
 void handlePosition(const std::vector<std::string_view>& words, UciOutput& out) {
-    stopSearchAndWait();
+    settleWork();
     size_t next = 2;
     if (words.size() >= 2 && words[1] == "startpos") {
         setPositionFromFen(StartFen, nullptr, 0, KeepTables);
@@ -177,33 +176,18 @@ bool readDepth(std::string_view word, int& depth) {
     return depth >= 1 && depth <= MaxPly;
 }
 
-// go perft N: one line per root move with its count, then the total.
+// go perft N runs on the worker thread like a search.
 void handlePerft(const std::vector<std::string_view>& words, UciOutput& out) {
     int depth = 0;
     if (words.size() < 3 || !readDepth(words[2], depth)) {
         info(out, "perft needs a depth from 1 to " + std::to_string(MaxPly));
         return;
     }
-    startPly(1);
-    generateAllMoves(1);
-    removeIllegalMoves(1);
-    const Side us = pos.sideToMove;
-    uint64_t total = 0;
-    for (ScoredMove* entry = plyMoves[1]; entry < plyMoves[2]; ++entry) {
-        Move move = entry->move;
-        makeMove(us, move);
-        const uint64_t nodes = perft(depth - 1, 2);
-        unmakeMove(us ^ 1, move);
-        char text[8];
-        out.line(std::string(moveToCoordinates(move, text)) + ": " + std::to_string(nodes));
-        total += nodes;
-    }
-    out.line("");
-    out.line("Nodes searched: " + std::to_string(total));
+    startPerft(depth, out);
 }
 
 void handleGo(std::string_view line, const std::vector<std::string_view>& words, UciOutput& out) {
-    stopSearchAndWait();
+    settleWork();
     if (words.size() >= 2 && words[1] == "perft") {
         handlePerft(words, out);
         return;
@@ -225,7 +209,7 @@ void handleSetOption(std::string_view line, const std::vector<std::string_view>&
         info(out, "setoption needs: name NAME [value VALUE]");
         return;
     }
-    stopSearchAndWait();
+    settleWork();
     if (!setOption(name, value, out)) info(out, "unknown option: " + printable(name));
 }
 
@@ -273,7 +257,7 @@ bool handleLine(std::string_view line, UciOutput& out) {
     } else if (command == "isready") {
         out.line("readyok");
     } else if (command == "ucinewgame") {
-        stopSearchAndWait();
+        settleWork();
         newGame();
     } else if (command == "position") {
         handlePosition(words, out);
@@ -281,16 +265,18 @@ bool handleLine(std::string_view line, UciOutput& out) {
         handleGo(line, words, out);
     } else if (command == "stop") {
         stopSearchAndWait();
+    } else if (command == "ponderhit") {
+        ponderHit();
     } else if (command == "setoption") {
         handleSetOption(line, words, out);
     } else if (command == "eval") {
-        stopSearchAndWait();
+        settleWork();
         printEvaluation(out);
     } else if (command == "bench") {
-        stopSearchAndWait();
-        runBench(restOfLine(line, words, 1), out);
+        settleWork();
+        startBench(restOfLine(line, words, 1), out);
     } else if (command == "d") {
-        stopSearchAndWait();
+        settleWork();
         printBoard(out);
     } else {
         info(out, "unknown command: " + printable(command));
@@ -318,11 +304,7 @@ int runLines(std::istream& in, std::ostream& stream, bool waitAtEnd) {
             return 0;
         }
     }
-    if (waitAtEnd) {
-        waitForSearch();
-    } else {
-        stopSearchAndWait();
-    }
+    finishAtEndOfInput(waitAtEnd);
     return 0;
 }
 

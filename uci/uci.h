@@ -1,6 +1,6 @@
 // The UCI front-end of the engine. The protocol loop reads commands from any stream, so
-// tests drive it with string streams; the search thread writes its info lines through the
-// same UciOutput, which keeps whole lines from interleaving.
+// tests drive it with string streams; the worker thread (searches, perft, bench) writes its
+// lines through the same UciOutput, which keeps whole lines from interleaving.
 #pragma once
 
 #include <iosfwd>
@@ -9,31 +9,45 @@
 #include <string_view>
 
 class UciOutput {
-public:
+  public:
     explicit UciOutput(std::ostream& out) : out_(out) {}
     virtual ~UciOutput() = default;
     void line(std::string_view text);  // writes text and a newline, then flushes
 
-private:
+  private:
     std::ostream& out_;
     std::mutex mutex_;
 };
 
 // Reads commands until "quit" or the end of the input; returns the process exit code.
 int runUci(std::istream& in, std::ostream& out);
-// Carries out one command given on the command line and waits for a search it started.
+// Carries out one command given on the command line and waits for the work it started.
 int runUciCommand(std::string_view command, std::ostream& out);
+// The program's arguments: none for the protocol on `in`, --help, --version, or one command
+// of finite work (see commandLineUsage). Returns the exit code: 0, or 2 for bad usage (one
+// line naming the argument, then the usage, on `err`).
+int runCommandLine(int argc, const char* const argv[], std::istream& in, std::ostream& out,
+                   std::ostream& err);
+extern const char* const commandLineUsage;
 
 // The evaluation breakdown of the current position ("eval").
 void printEvaluation(UciOutput& out);
 
-// Search commands. `args` is the rest of the line after the command word.
-void startGo(std::string_view args, UciOutput& out);  // go (everything but perft)
-void stopSearchAndWait();                             // stop; also before position changes
-void waitForSearch();                                 // returns when no search runs
+// Work on the worker thread; each starts only after the previous work has been stopped.
+// `args` is the rest of the line after the command word.
+void startGo(std::string_view args, UciOutput& out);     // go (everything but perft)
+void startPerft(int depth, UciOutput& out);              // go perft N
+void startBench(std::string_view args, UciOutput& out);  // bench [depth]
+void ponderHit();          // the move pondered on was played: the clock starts now
+void stopSearchAndWait();  // stop (and quit): ends any work with its answer
+// Before a command that changes the position, the options or the tables: a search is
+// stopped, perft and bench (which end on their own) are finished first.
+void settleWork();
+void waitForSearch();  // returns when no work runs (used for commands of the command line)
+// At the end of the input: perft and bench are finished, a search is stopped unless
+// `waitForSearches` (a command given on the command line, whose search ends on its own).
+void finishAtEndOfInput(bool waitForSearches);
 bool searchRunning();
-// setoption name NAME value VALUE; returns false for an unknown option.
+// setoption name NAME value VALUE (NAME in any case); returns false for an unknown option.
 bool setOption(std::string_view name, std::string_view value, UciOutput& out);
 void printOptions(UciOutput& out);  // the "option ..." lines after "id"
-// The fixed-depth bench over the built-in positions.
-void runBench(std::string_view args, UciOutput& out);

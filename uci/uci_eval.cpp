@@ -5,6 +5,7 @@
 #include "engine/board/position.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_trace.h"
+#include "engine/search/search_state.h"
 #include "uci/uci.h"
 
 namespace {
@@ -51,7 +52,7 @@ void correction(UciOutput& out, const char* name, int32_t value) {
 void printEvaluation(UciOutput& out) {
     startEvaluationRoot();
     EvalTrace trace;
-    const int32_t total = evaluateWithTrace(-32767, 32767, trace);
+    const int32_t total = evaluateWithTrace(-ScoreMax, ScoreMax, trace);
     const Side us = trace.us;
     char text[96];
     const char* mover = us == White ? "White" : "Black";

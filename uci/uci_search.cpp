@@ -1,12 +1,17 @@
-// The search commands of the UCI front-end. A go runs think on a worker thread; when the
-// search has a time limit a timer thread sets StopSearch once the time is up, as the
-// application's clock does. The worker answers with exactly one bestmove and takes the move
-// that think played back off the position, which the GUI sets anew before every go.
+// The work of the UCI front-end that runs on its worker thread: searches (go), perft and the
+// bench, so that the protocol thread stays free to answer isready and to pass on stop,
+// ponderhit and quit. When a search has a time limit a timer thread sets StopSearch once the
+// time is up, as the application's clock does. A search answers with exactly one bestmove
+// and takes the move that think played back off the position, which the GUI sets anew
+// before every go.
+//
+// The search is the game's own; the front-end only uses its hooks: the pause (node limit,
+// the periodic progress line), the root-move report (currmove), the iteration report (info
+// lines, go mate) and the analysis settings (MultiPV, searchmoves).
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -21,11 +26,15 @@
 #include "engine/board/position.h"
 #include "engine/board/search_tables.h"
 #include "engine/movegen/move.h"
+#include "engine/movegen/movegen.h"
+#include "engine/movegen/perft.h"
 #include "engine/notation/fen.h"
+#include "engine/notation/notation.h"
 #include "engine/search/bench_positions.h"
 #include "engine/search/search_state.h"
 #include "engine/search/think.h"
 #include "uci/uci.h"
+#include "uci/uci_text.h"
 
 namespace {
 
@@ -37,8 +46,6 @@ using Milliseconds = std::chrono::milliseconds;
 constexpr int MaxUciDepth = 20;
 constexpr int BenchDepth = 7;
 
-// Time kept back from every move for the stop to take effect and the answer to arrive.
-constexpr int64_t MoveOverheadMs = 30;
 // Moves the remaining time is shared over when the GUI does not say.
 constexpr int64_t DefaultMovesToGo = 30;
 constexpr int64_t MaxMovesToGo = 40;
@@ -46,6 +53,26 @@ constexpr int64_t MaxMovesToGo = 40;
 constexpr int DefaultHashMegabytes = 16;
 constexpr int MinHashMegabytes = 1;
 constexpr int MaxHashMegabytes = 4096;
+// Time taken off every budget for the GUI's or the network's lag.
+constexpr int64_t DefaultMoveOverheadMs = 10;
+constexpr int64_t MaxMoveOverheadMs = 5000;
+
+// A search that has run this long reports its current root move and, once per interval,
+// its progress.
+constexpr Milliseconds ProgressInterval{1000};
+// The clock is read at every 1024th pause only.
+constexpr unsigned ProgressCheckMask = 1023;
+// Table entries per side looked at for hashfull.
+constexpr int32_t HashFullSample = 500;
+
+struct UciOptions {
+    int hashMegabytes = DefaultHashMegabytes;
+    bool hashSized = false;  // the table is allocated on first use, so Hash before it costs nothing
+    int64_t moveOverhead = DefaultMoveOverheadMs;
+    int multiPv = 1;
+    bool ponder = false;  // only announced: bestmove always names the move to ponder on
+};
+UciOptions options;
 
 ChessEngine& engineObject() {
     static ChessEngine engine;  // the start-up has already run: this only makes the object
@@ -63,11 +90,6 @@ void* allocateOnLargePages(size_t bytes) {
     madvise(memory, bytes, MADV_HUGEPAGE);  // only advice: without it the table works the same
     return memory;
 }
-
-// The UCI table size; allocated on first use so that `Hash` given before the first go or
-// bench does not allocate twice.
-int hashMegabytes = DefaultHashMegabytes;
-bool hashSized = false;
 
 int32_t entriesForMegabytes(int megabytes) {
     uint64_t bytes = uint64_t(megabytes) << 20;
@@ -90,103 +112,110 @@ bool sizeHashTable(int megabytes, UciOutput& out) {
         out.line("info string the search runs without a hash table");
     }
     clearHashTables();
-    hashSized = true;
+    options.hashSized = true;
     return ok;
 }
 
 void ensureHashTable(UciOutput& out) {
-    if (!hashSized) sizeHashTable(hashMegabytes, out);
+    if (!options.hashSized) sizeHashTable(options.hashMegabytes, out);
 }
 
 // What one go asks for.
 struct GoLimits {
     int depth = 0;
+    int64_t nodes = 0;  // 0: no node limit
+    int mate = 0;       // 0: no mate search
     int64_t moveTime = -1;
     int64_t time[2] = {-1, -1};
     int64_t increment[2] = {0, 0};
     int64_t movesToGo = 0;
     bool infinite = false;
+    bool ponder = false;
+    std::vector<std::string_view> searchMoves;
 };
 
-bool readNumber(std::string_view word, int64_t& value) {
-    const char* first = word.data();
-    const char* last = word.data() + word.size();
-    auto [end, error] = std::from_chars(first, last, value);
-    return error == std::errc() && end == last;
+bool isGoKeyword(std::string_view word) {
+    for (const char* keyword : {"searchmoves", "ponder", "wtime", "btime", "winc", "binc", "movestogo",
+                                "depth", "nodes", "mate", "movetime", "infinite"})
+        if (word == keyword) return true;
+    return false;
 }
 
-std::vector<std::string_view> splitArguments(std::string_view args) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < args.size()) {
-        while (i < args.size() && (args[i] == ' ' || args[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < args.size() && args[i] != ' ' && args[i] != '\t') ++i;
-        if (i > start) words.push_back(args.substr(start, i - start));
-    }
-    return words;
-}
-
-std::string shortened(std::string_view word) {
-    std::string text;
-    for (size_t i = 0; i < word.size() && i < 40; ++i) {
-        unsigned char c = static_cast<unsigned char>(word[i]);
-        text.push_back(c >= 0x20 && c < 0x7F ? char(c) : '?');
-    }
-    return text;
+// The number a go keyword takes, or nullptr for a keyword without one.
+int64_t* numberTarget(std::string_view word, GoLimits& limits, int64_t& scratch) {
+    if (word == "movetime") return &limits.moveTime;
+    if (word == "wtime") return &limits.time[White];
+    if (word == "btime") return &limits.time[Black];
+    if (word == "winc") return &limits.increment[White];
+    if (word == "binc") return &limits.increment[Black];
+    if (word == "movestogo") return &limits.movesToGo;
+    if (word == "nodes") return &limits.nodes;
+    if (word == "depth" || word == "mate") return &scratch;
+    return nullptr;
 }
 
 // Reads the go arguments; words it does not use are reported and skipped.
 GoLimits parseGo(std::string_view args, UciOutput& out) {
     GoLimits limits;
-    std::vector<std::string_view> words = splitArguments(args);
+    const std::vector<std::string_view> words = splitWords(args);
     for (size_t i = 0; i < words.size(); ++i) {
-        std::string_view word = words[i];
+        const std::string_view word = words[i];
         if (word == "infinite") {
             limits.infinite = true;
             continue;
         }
-        if (word == "ponder") continue;  // no Ponder option is offered; searched as a normal go
-        int64_t* target = nullptr;
-        if (word == "depth")
-            target = nullptr;
-        else if (word == "movetime")
-            target = &limits.moveTime;
-        else if (word == "wtime")
-            target = &limits.time[White];
-        else if (word == "btime")
-            target = &limits.time[Black];
-        else if (word == "winc")
-            target = &limits.increment[White];
-        else if (word == "binc")
-            target = &limits.increment[Black];
-        else if (word == "movestogo")
-            target = &limits.movesToGo;
-        else if (word == "nodes" || word == "mate") {
-            out.line("info string go " + shortened(word) + " is not supported, ignored");
-            ++i;
+        if (word == "ponder") {
+            limits.ponder = true;
             continue;
-        } else {
-            out.line("info string go: unexpected word " + shortened(word));
+        }
+        if (word == "searchmoves") {
+            while (i + 1 < words.size() && !isGoKeyword(words[i + 1]))
+                limits.searchMoves.push_back(words[++i]);
+            continue;
+        }
+        int64_t scratch = 0;
+        int64_t* target = numberTarget(word, limits, scratch);
+        if (target == nullptr) {
+            out.line("info string go: unexpected word " + printable(word));
             continue;
         }
         int64_t value = 0;
         if (i + 1 >= words.size() || !readNumber(words[i + 1], value)) {
-            out.line("info string go " + shortened(word) + " needs a number");
+            out.line("info string go " + printable(word) + " needs a number");
             continue;
         }
         ++i;
         if (word == "depth")
             limits.depth = int(std::clamp<int64_t>(value, 1, MaxUciDepth));
+        else if (word == "mate")
+            limits.mate = int(std::clamp<int64_t>(value, 1, MaxPly));
         else
             *target = value < 0 ? 0 : value;
     }
     return limits;
 }
 
+// The legal moves among `texts` become the root moves the search may choose from; the
+// others are reported and left out.
+void restrictRootMoves(const std::vector<std::string_view>& texts, UciOutput& out) {
+    allowedRootMoveCount = 0;
+    for (std::string_view word : texts) {
+        const std::string text(word);
+        const ScoredMove* entry = text.find('\0') == std::string::npos ? parseMove(text.c_str()) : nullptr;
+        if (entry == nullptr) {
+            out.line("info string searchmoves: " + printable(word) + " is no legal move, left out");
+            continue;
+        }
+        if (allowedRootMoveCount < MaxMultiPvLines) allowedRootMoves[allowedRootMoveCount++] = entry->move;
+    }
+    if (!texts.empty() && allowedRootMoveCount == 0)
+        out.line("info string searchmoves: no legal move given, searching all moves");
+}
+
 // The time this move may use, in milliseconds, or -1 for no limit.
 int64_t timeBudget(const GoLimits& limits, Side us) {
     if (limits.infinite) return -1;
+    const int64_t overhead = options.moveOverhead;
     int64_t budget = -1;
     if (limits.time[us] >= 0) {
         int64_t remaining = limits.time[us];
@@ -194,19 +223,20 @@ int64_t timeBudget(const GoLimits& limits, Side us) {
             limits.movesToGo > 0 ? std::min(limits.movesToGo, MaxMovesToGo) : DefaultMovesToGo;
         int64_t share = remaining / movesToGo + limits.increment[us] * 3 / 4;
         // Never more than what is left after the overhead, and never all of a short clock.
-        int64_t usable = std::max(remaining - MoveOverheadMs, remaining / 4);
-        budget = std::min(share, usable);
+        int64_t usable = std::max(remaining - overhead, remaining / 4);
+        budget = std::min(share, usable) - overhead;
     }
     if (limits.moveTime >= 0) {
-        int64_t fixed = std::max<int64_t>(limits.moveTime - MoveOverheadMs / 3, 1);
+        int64_t fixed = limits.moveTime - overhead;
         budget = budget < 0 ? fixed : std::min(budget, fixed);
     }
-    return budget < 0 ? -1 : std::max<int64_t>(budget, 1);
+    if (limits.time[us] < 0 && limits.moveTime < 0) return -1;
+    return std::max<int64_t>(budget, 1);
 }
 
-// The search in flight. The mutex guards the two flags; the thread objects belong to the
-// protocol thread alone.
-struct SearchSession {
+// The work in flight. The mutex guards the flags; the thread objects belong to the protocol
+// thread alone.
+struct WorkSession {
     std::thread worker;
     std::thread timer;
     std::mutex mutex;
@@ -214,34 +244,118 @@ struct SearchSession {
     bool finished = false;
     bool stopRequested = false;
     bool infinite = false;
+    bool pondering = false;          // go ponder until ponderhit or stop
+    bool endsOnItsOwn = false;       // perft and bench: finite work, finished at the end of the input
+    int64_t budgetAtPonderhit = -1;  // the time budget that starts with the ponderhit
 };
-SearchSession session;
+WorkSession session;
 std::atomic<bool> running{false};
+std::atomic<bool> stopAsked{false};  // read by the bench between its positions
 
-UciOutput* reportOutput = nullptr;  // written before a worker starts, read only by it
+// What the hooks of the running search use: written before its worker starts, then used by
+// the worker alone.
+struct SearchWatch {
+    UciOutput* out = nullptr;
+    uint64_t nodeLimit = 0;
+    int mate = 0;
+    Clock::time_point start;
+    Clock::time_point nextProgress;
+    unsigned pauses = 0;
+    Move ponderLine[2] = {0, 0};  // the first two moves of the last best line
+    int ponderLineLength = 0;
+};
+SearchWatch watch;
+
+int64_t elapsedMs() {
+    return std::chrono::duration_cast<Milliseconds>(Clock::now() - watch.start).count();
+}
+
+uint64_t nodesPerSecond(uint64_t nodes, int64_t milliseconds) {
+    return milliseconds > 0 ? nodes * 1000 / uint64_t(milliseconds) : nodes * 1000;
+}
+
+// Permille of the table in use, from its first entries.
+int hashFullPermille() {
+    if (hashTable[White] == nullptr || hashTableSize == 0) return 0;
+    const int32_t sample = std::min(hashTableSize, HashFullSample);
+    int used = 0;
+    for (Side side : {White, Black})
+        for (int32_t i = 0; i < sample; ++i) used += hashTable[side][i].bound != 0;
+    return used * 1000 / (2 * sample);
+}
+
+// A mate score in moves: positive when the side to move mates, negative when it is mated.
+// Mated at ply p scores matedAt(p), so the distance in plies is recovered from matedAt(0).
+int mateInMoves(int32_t score) {
+    if (score > 0) return (-matedAt(0) - score) / 2;
+    return -((score - matedAt(0)) / 2);
+}
 
 std::string scoreText(int32_t score) {
-    if (score > MateThreshold) return "mate " + std::to_string((32769 - score) / 2);
-    if (score < -MateThreshold) return "mate -" + std::to_string((score + 32769) / 2);
+    if (isMateScore(score)) return "mate " + std::to_string(mateInMoves(score));
     return "cp " + std::to_string(score);
 }
 
+std::string coordinates(Move move) {
+    char text[8];
+    return moveToCoordinates(move, text);
+}
+
+std::string statistics(uint64_t nodes, int64_t time) {
+    return " nodes " + std::to_string(nodes) + " nps " + std::to_string(nodesPerSecond(nodes, time)) +
+           " hashfull " + std::to_string(hashFullPermille()) + " time " + std::to_string(time);
+}
+
 void reportIteration(const IterationReport& report) {
-    if (!reportOutput) return;
-    int64_t time = report.milliseconds;
-    uint64_t nps = time > 0 ? report.nodes * 1000 / uint64_t(time) : report.nodes * 1000;
-    std::string text = "info depth " + std::to_string(report.depth) + " score " + scoreText(report.score) +
-                       " nodes " + std::to_string(report.nodes) + " nps " + std::to_string(nps) + " time " +
-                       std::to_string(time);
+    static const char* const boundText[] = {"", " lowerbound", " upperbound"};
+    std::string text = "info depth " + std::to_string(report.depth) + " seldepth " +
+                       std::to_string(report.selectiveDepth) + " multipv " + std::to_string(report.line) +
+                       " score " + scoreText(report.score) + boundText[report.bound] +
+                       statistics(report.nodes, report.milliseconds);
     if (report.pvLength > 0) {
         text += " pv";
-        char move[8];
-        for (int i = 0; i < report.pvLength; ++i) {
-            text += ' ';
-            text += moveToCoordinates(report.pv[i], move);
-        }
+        for (int i = 0; i < report.pvLength; ++i) text += ' ' + coordinates(report.pv[i]);
     }
-    reportOutput->line(text);
+    watch.out->line(text);
+    if (report.line != 1) return;
+    watch.ponderLineLength = std::min(report.pvLength, 2);
+    for (int i = 0; i < watch.ponderLineLength; ++i) watch.ponderLine[i] = report.pv[i];
+    // go mate N: a mate in N or fewer moves found ends the search.
+    if (watch.mate > 0 && report.score > 0 && isMateScore(report.score) &&
+        mateInMoves(report.score) <= watch.mate)
+        setSearchFlags(StopSearch);
+}
+
+void reportRootMove(Move move, int number) {
+    if (Clock::now() - watch.start < ProgressInterval) return;
+    watch.out->line("info depth " + std::to_string(iterationDepth / OnePly) + " currmove " +
+                    coordinates(move) + " currmovenumber " + std::to_string(number));
+}
+
+// The search's totals so far: about once a second, and as it ends (GUIs show these after
+// a stop).
+void reportTotals() {
+    watch.out->line("info depth " + std::to_string(iterationDepth / OnePly) + " seldepth " +
+                    std::to_string(std::max(deepestPly - 1, 0)) + statistics(searchNodes, elapsedMs()));
+}
+
+// After every searched move: the node limit, and about once a second a progress line.
+void pauseForLimits() {
+    if (watch.nodeLimit != 0 && searchNodes >= watch.nodeLimit) setSearchFlags(StopSearch);
+    if ((++watch.pauses & ProgressCheckMask) != 0) return;
+    const Clock::time_point now = Clock::now();
+    if (now < watch.nextProgress) return;
+    watch.nextProgress = now + ProgressInterval;
+    reportTotals();
+}
+
+// The hooks and settings of a plain search, as the game plays it (the bench uses these).
+void useGameSearch() {
+    setIterationReporter(nullptr);
+    setRootMoveReporter(nullptr);
+    setSearchPause(nullptr);
+    multiPvLines = 1;
+    allowedRootMoveCount = 0;
 }
 
 // Runs think for the side to move and leaves the position as it was. Returns the move
@@ -260,16 +374,84 @@ Move thinkAndTakeBack() {
     return played;
 }
 
-void workerMain(UciOutput* out) {
-    Move played = thinkAndTakeBack();
-    std::unique_lock<std::mutex> lock(session.mutex);
-    // In infinite mode the answer waits for stop, even when the search ended on its own.
-    if (session.infinite) session.changed.wait(lock, [] { return session.stopRequested; });
-    char text[8];
-    out->line(std::string("bestmove ") + (played ? moveToCoordinates(played, text) : "0000"));
+std::string bestmoveText(Move played) {
+    if (!played) return "bestmove 0000";
+    std::string text = "bestmove " + coordinates(played);
+    const bool lineStartsWithIt = watch.ponderLineLength == 2 &&
+                                  (watch.ponderLine[0] & MoveIdentityMask) == (played & MoveIdentityMask);
+    if (lineStartsWithIt) text += " ponder " + coordinates(watch.ponderLine[1]);
+    return text;
+}
+
+void finishWork(std::unique_lock<std::mutex>&) {
     session.finished = true;
     running.store(false);
     session.changed.notify_all();
+}
+
+void searchWorker(UciOutput* out) {
+    Move played = thinkAndTakeBack();
+    reportTotals();
+    std::unique_lock<std::mutex> lock(session.mutex);
+    // In infinite mode and while pondering the answer waits, even when the search ended on
+    // its own: for stop, or for the ponderhit of a search with limits.
+    session.changed.wait(lock,
+                         [] { return session.stopRequested || (!session.infinite && !session.pondering); });
+    out->line(bestmoveText(played));
+    finishWork(lock);
+}
+
+// One line per root move with its count, then the total; a stop ends it with the count so far.
+void perftWorker(int depth, UciOutput* out) {
+    startPly(1);
+    generateAllMoves(1);
+    removeIllegalMoves(1);
+    const Side us = pos.sideToMove;
+    uint64_t total = 0;
+    bool stopped = false;
+    for (ScoredMove* entry = plyMoves[1]; entry < plyMoves[2] && !stopped; ++entry) {
+        Move move = entry->move;
+        makeMove(us, move);
+        const uint64_t nodes = perft(depth - 1, 2);
+        unmakeMove(us ^ 1, move);
+        stopped = searchFlagSet(StopSearch);
+        total += nodes;
+        if (!stopped) out->line(coordinates(move) + ": " + std::to_string(nodes));
+    }
+    if (stopped) out->line("info string perft stopped: the total counts the nodes reached so far");
+    out->line("");
+    out->line("Nodes searched: " + std::to_string(total));
+    std::unique_lock<std::mutex> lock(session.mutex);
+    finishWork(lock);
+}
+
+// Every bench position searched to a fixed depth from fresh tables; a stop ends it after
+// the position being searched, with the totals so far.
+void benchWorker(int depth, UciOutput* out) {
+    int32_t savedDepthLimit = depthLimit;
+    depthLimit = depth;
+    uint64_t totalNodes = 0;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < benchPositionCount && !stopAsked.load(); ++i) {
+        char reason[80];
+        if (!setPositionFromFen(benchPositions[i], reason, sizeof reason)) {  // also clears the tables
+            out->line("info string bench position " + std::to_string(i + 1) + " refused: " + reason);
+            continue;
+        }
+        thinkAndTakeBack();
+        totalNodes += searchNodes;
+        out->line("info string position " + std::to_string(i + 1) + "/" + std::to_string(benchPositionCount) +
+                  " nodes " + std::to_string(searchNodes));
+    }
+    int64_t elapsed = std::chrono::duration_cast<Milliseconds>(Clock::now() - start).count();
+    depthLimit = savedDepthLimit;
+    setPositionFromFen(StartFen);
+    out->line("");
+    out->line("Total time (ms): " + std::to_string(elapsed));
+    out->line("Nodes searched: " + std::to_string(totalNodes));
+    out->line("Nodes/second: " + std::to_string(nodesPerSecond(totalNodes, elapsed)));
+    std::unique_lock<std::mutex> lock(session.mutex);
+    finishWork(lock);
 }
 
 // Keeps the stop request standing until the worker has finished: think clears StopSearch
@@ -292,25 +474,82 @@ void joinThreads() {
     if (session.timer.joinable()) session.timer.join();
 }
 
+// Resets the session for new work on the worker thread.
+void beginWork() {
+    settleWork();
+    session.finished = false;
+    session.stopRequested = false;
+    session.infinite = false;
+    session.pondering = false;
+    session.budgetAtPonderhit = -1;
+    session.endsOnItsOwn = false;
+    stopAsked.store(false);
+    running.store(true);
+}
+
 }  // namespace
 
 void startGo(std::string_view args, UciOutput& out) {
-    stopSearchAndWait();
+    settleWork();
     ensureHashTable(out);
-    GoLimits limits = parseGo(args, out);
-    Side us = pos.sideToMove;
-    int64_t budget = timeBudget(limits, us);
+    const GoLimits limits = parseGo(args, out);
+    const int64_t budget = timeBudget(limits, pos.sideToMove);
+    restrictRootMoves(limits.searchMoves, out);
+    multiPvLines = options.multiPv;
     depthLimit = limits.depth > 0 ? limits.depth : MaxUciDepth;
 
-    session.finished = false;
-    session.stopRequested = false;
+    beginWork();
     session.infinite = limits.infinite;
-    reportOutput = &out;
+    session.pondering = limits.ponder;
+    session.budgetAtPonderhit = budget;
+    watch = SearchWatch{};
+    watch.out = &out;
+    watch.nodeLimit = uint64_t(limits.nodes);
+    watch.mate = limits.mate;
+    watch.start = Clock::now();
+    watch.nextProgress = watch.start + ProgressInterval;
     setIterationReporter(reportIteration);
-    running.store(true);
-    Clock::time_point start = Clock::now();
-    session.worker = std::thread(workerMain, &out);
-    if (budget >= 0) session.timer = std::thread(timerMain, start + Milliseconds(budget));
+    setRootMoveReporter(reportRootMove);
+    setSearchPause(pauseForLimits);
+    session.worker = std::thread(searchWorker, &out);
+    if (budget >= 0 && !limits.ponder)
+        session.timer = std::thread(timerMain, watch.start + Milliseconds(budget));
+}
+
+void startPerft(int depth, UciOutput& out) {
+    beginWork();
+    clearSearchFlags(StopSearch);  // perft stops on it, and the last search may have left it set
+    session.endsOnItsOwn = true;
+    session.worker = std::thread(perftWorker, depth, &out);
+}
+
+// bench [depth]: the game's search, without the front-end's hooks.
+void startBench(std::string_view args, UciOutput& out) {
+    settleWork();
+    int depth = BenchDepth;
+    const std::vector<std::string_view> words = splitWords(args);
+    if (!words.empty()) {
+        int64_t value = 0;
+        if (words.size() > 1 || !readNumber(words[0], value) || value < 1 || value > MaxUciDepth) {
+            out.line("info string bench depth must be from 1 to " + std::to_string(MaxUciDepth));
+            return;
+        }
+        depth = int(value);
+    }
+    ensureHashTable(out);
+    beginWork();
+    useGameSearch();
+    session.endsOnItsOwn = true;
+    session.worker = std::thread(benchWorker, depth, &out);
+}
+
+void ponderHit() {
+    std::unique_lock<std::mutex> lock(session.mutex);
+    if (!session.worker.joinable() || !session.pondering) return;
+    session.pondering = false;
+    if (session.budgetAtPonderhit >= 0 && !session.timer.joinable())
+        session.timer = std::thread(timerMain, Clock::now() + Milliseconds(session.budgetAtPonderhit));
+    session.changed.notify_all();
 }
 
 void stopSearchAndWait() {
@@ -318,6 +557,7 @@ void stopSearchAndWait() {
     {
         std::unique_lock<std::mutex> lock(session.mutex);
         session.stopRequested = true;
+        stopAsked.store(true);
         session.changed.notify_all();
         holdStopUntilFinished(lock);
     }
@@ -330,67 +570,67 @@ void waitForSearch() {
     joinThreads();
 }
 
+void settleWork() {
+    finishAtEndOfInput(false);
+}
+
+void finishAtEndOfInput(bool waitForSearches) {
+    if (waitForSearches || session.endsOnItsOwn)
+        waitForSearch();
+    else
+        stopSearchAndWait();
+}
+
 bool searchRunning() {
     return running.load();
 }
 
+namespace {
+
+// A spin option's value: a whole number from min to max, or an info string saying so.
+bool readSpin(std::string_view name, std::string_view value, int64_t min, int64_t max, int64_t& result,
+              UciOutput& out) {
+    if (readNumber(value, result) && result >= min && result <= max) return true;
+    out.line("info string " + std::string(name) + " needs a whole number from " + std::to_string(min) +
+             " to " + std::to_string(max));
+    return false;
+}
+
+}  // namespace
+
 bool setOption(std::string_view name, std::string_view value, UciOutput& out) {
-    if (name != "Hash") return false;
-    int64_t megabytes = 0;
-    if (!readNumber(value, megabytes) || megabytes < MinHashMegabytes || megabytes > MaxHashMegabytes) {
-        out.line("info string Hash needs a whole number of megabytes from " +
-                 std::to_string(MinHashMegabytes) + " to " + std::to_string(MaxHashMegabytes));
-        return true;
+    int64_t number = 0;
+    if (sameIgnoringCase(name, "Hash")) {
+        if (!readSpin("Hash", value, MinHashMegabytes, MaxHashMegabytes, number, out)) return true;
+        settleWork();
+        options.hashMegabytes = int(number);
+        sizeHashTable(options.hashMegabytes, out);
+    } else if (sameIgnoringCase(name, "Clear Hash")) {
+        settleWork();
+        clearHashTables();
+        clearPawnHashTables();
+    } else if (sameIgnoringCase(name, "MultiPV")) {
+        if (readSpin("MultiPV", value, 1, MaxMultiPvLines, number, out)) options.multiPv = int(number);
+    } else if (sameIgnoringCase(name, "Move Overhead")) {
+        if (readSpin("Move Overhead", value, 0, MaxMoveOverheadMs, number, out))
+            options.moveOverhead = number;
+    } else if (sameIgnoringCase(name, "Ponder")) {
+        if (sameIgnoringCase(value, "true") || sameIgnoringCase(value, "false"))
+            options.ponder = sameIgnoringCase(value, "true");
+        else
+            out.line("info string Ponder needs true or false");
+    } else {
+        return false;
     }
-    stopSearchAndWait();
-    hashMegabytes = int(megabytes);
-    sizeHashTable(hashMegabytes, out);
     return true;
 }
 
 void printOptions(UciOutput& out) {
     out.line("option name Hash type spin default " + std::to_string(DefaultHashMegabytes) + " min " +
              std::to_string(MinHashMegabytes) + " max " + std::to_string(MaxHashMegabytes));
-}
-
-// bench [depth]: every bench position searched to a fixed depth from fresh tables.
-void runBench(std::string_view args, UciOutput& out) {
-    stopSearchAndWait();
-    int depth = BenchDepth;
-    std::vector<std::string_view> words = splitArguments(args);
-    if (!words.empty()) {
-        int64_t value = 0;
-        if (!readNumber(words[0], value) || value < 1 || value > MaxUciDepth) {
-            out.line("info string bench depth must be from 1 to " + std::to_string(MaxUciDepth));
-            return;
-        }
-        depth = int(value);
-    }
-    ensureHashTable(out);
-    setIterationReporter(nullptr);
-    int32_t savedDepthLimit = depthLimit;
-    depthLimit = depth;
-
-    uint64_t totalNodes = 0;
-    Clock::time_point start = Clock::now();
-    for (int i = 0; i < benchPositionCount; ++i) {
-        char reason[80];
-        if (!setPositionFromFen(benchPositions[i], reason, sizeof reason)) {  // also clears the tables
-            out.line("info string bench position " + std::to_string(i + 1) + " refused: " + reason);
-            continue;
-        }
-        thinkAndTakeBack();
-        totalNodes += searchNodes;
-        out.line("info string position " + std::to_string(i + 1) + "/" + std::to_string(benchPositionCount) +
-                 " nodes " + std::to_string(searchNodes));
-    }
-    int64_t elapsed = std::chrono::duration_cast<Milliseconds>(Clock::now() - start).count();
-
-    depthLimit = savedDepthLimit;
-    setPositionFromFen(StartFen);
-    out.line("");
-    out.line("Total time (ms): " + std::to_string(elapsed));
-    out.line("Nodes searched: " + std::to_string(totalNodes));
-    out.line("Nodes/second: " +
-             std::to_string(elapsed > 0 ? totalNodes * 1000 / uint64_t(elapsed) : totalNodes));
+    out.line("option name Clear Hash type button");
+    out.line("option name Ponder type check default false");
+    out.line("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPvLines));
+    out.line("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
+             " min 0 max " + std::to_string(MaxMoveOverheadMs));
 }

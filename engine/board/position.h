@@ -77,6 +77,8 @@ static_assert(offsetof(Position, moveCount) == PositionHeadSize);
 extern Position pos;
 extern uint64_t hashKey;
 extern uint64_t pawnKey;
+// stackTop right after the last capture, castling or pawn move; 0 in a new game, and
+// -1 - the half-move clock after a FEN set-up (never read as a record index below 0).
 extern int32_t lastIrreversible;
 
 // Game phase: 8 - total material / 1150. Owned by the evaluation; the set-up initialises it.

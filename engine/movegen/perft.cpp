@@ -12,6 +12,7 @@ uint64_t perft(int depth, int ply) {
     const Side us = pos.sideToMove;
     uint64_t nodes = 0;
     for (ScoredMove* entry = plyMoves[ply]; entry < plyMoves[ply + 1]; ++entry) {
+        if (depth > 2 && searchFlagSet(StopSearch)) break;
         makeMove(us, entry->move);
         nodes += perft(depth - 1, ply + 1);
         unmakeMove(us ^ 1, entry->move);

@@ -5,5 +5,7 @@
 
 #include <cstdint>
 
-// Uses the move lists from `ply` on; depth 0 counts the position itself.
+// Uses the move lists from `ply` on; depth 0 counts the position itself. A StopSearch
+// request (which the caller clears before it starts) ends the count early with what was
+// counted so far, so a host can stop a long perft.
 uint64_t perft(int depth, int ply = 1);

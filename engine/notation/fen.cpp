@@ -3,6 +3,7 @@
 // game with that placement (so nothing of a refused text ever reaches the live position).
 #include "engine/notation/fen.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -163,6 +164,27 @@ Bitboard rotatedBit(const int32_t* indexMap, Square s) {
     return Bitboard(1) << (63 - indexMap[s]);
 }
 
+// The draw rules give the same answer for every clock above 100 half-moves.
+constexpr int HalfmovesCounted = 101;
+
+// The derived move counts take a king and rooks on their home squares for unmoved; the
+// castling rights say more: a king without either right, and a rook on a corner whose
+// right is missing, have moved (so they earn no castling prospects).
+void markPiecesWithoutRightsMoved() {
+    for (Side side : {White, Black}) {
+        const int row = side == White ? 0 : 7;
+        const int kingSide = side == White ? WhiteKingSide : BlackKingSide;
+        const int queenSide = side == White ? WhiteQueenSide : BlackQueenSide;
+        const int rights = pos.castleRights & (kingSide | queenSide);
+        const Square king = makeSquare(row, 4);
+        const Square kingRook = makeSquare(row, 7);
+        const Square queenRook = makeSquare(row, 0);
+        if (rights == 0 && pos.board[king] != NoPiece) pos.moveCount[king] = 1;
+        if ((rights & kingSide) == 0 && pos.board[kingRook] != NoPiece) pos.moveCount[kingRook] = 1;
+        if ((rights & queenSide) == 0 && pos.board[queenRook] != NoPiece) pos.moveCount[queenRook] = 1;
+    }
+}
+
 // Replaces the global position with the staged one, as a new game with that placement.
 void commitPosition(const StagedPosition& staged, bool keepHashTables) {
     newGameSetup();
@@ -197,17 +219,31 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
     else
         resetGameState();
 
+    markPiecesWithoutRightsMoved();
+    // The clock's half-moves were made before the first record: the draw rules count them
+    // from a lastIrreversible below the stack, as if the last irreversible move had been
+    // made that many plies before the set-up. Beyond HalfmovesCounted the rule's answer no
+    // longer changes, so the value stays small enough for the records.
+    lastIrreversible = -1 - std::min(staged.halfmove, HalfmovesCounted);
+
     setUpClocks = {true, hashKey, staged.halfmove, staged.fullmove, staged.placement.sideToMove};
     assert(positionIsOk());
 }
 
-// Whether the move of game-stack record 0 was a capture, castling or pawn move (such a move
-// sets lastIrreversible to 0, which is also its value before any such move).
-bool firstMoveIrreversible() {
-    const UndoRecord& first = pos.gameStack[0];
-    if ((first.move & (TacticalMask | CastleFlag | EnPassantFlag)) != 0) return true;
-    const uint64_t pawnKeyAfter = pos.stackTop >= 1 ? pos.gameStack[1].pawnKey : pawnKey;
-    return pawnKeyAfter != first.pawnKey;  // only pawn moves change the pawn key
+// Whether the move of game-stack record i reset FEN's half-move clock: a capture or a pawn
+// move (castling, which the engine's own lastIrreversible also counts, does not).
+bool resetsHalfmoveClock(int i) {
+    const UndoRecord& record = pos.gameStack[i];
+    if ((record.move & (Move(7) << 15)) != 0 || (record.move & EnPassantFlag) != 0) return true;
+    const uint64_t pawnKeyAfter = i < pos.stackTop ? pos.gameStack[i + 1].pawnKey : pawnKey;
+    return pawnKeyAfter != record.pawnKey;  // only pawn moves change the pawn key
+}
+
+// Half-moves since the last capture or pawn move, counting those before the set-up.
+int halfmoveClock(const SetUpClocks& origin) {
+    for (int i = pos.stackTop; i >= 0; --i)
+        if (resetsHalfmoveClock(i)) return pos.stackTop - i;
+    return origin.halfmove + pos.stackTop + 1;
 }
 
 void writePlacement(char*& out) {
@@ -262,8 +298,7 @@ void positionToFen(char* out) {
     const bool sameGame = setUpClocks.valid && pos.gameStack[0].hashKey == setUpClocks.rootKey;
     const SetUpClocks origin = sameGame ? setUpClocks : SetUpClocks{};
     const int plies = pos.stackTop + 1;
-    const bool irreversibleSeen = pos.stackTop >= 0 && (lastIrreversible > 0 || firstMoveIrreversible());
-    const int halfmove = irreversibleSeen ? pos.stackTop - lastIrreversible : origin.halfmove + plies;
+    const int halfmove = halfmoveClock(origin);
     const int fullmove = origin.fullmove + (plies + (origin.firstSide == Black ? 1 : 0)) / 2;
     const size_t used = size_t(p - out);
     std::snprintf(p, FenBufferSize - used, " %d %d", halfmove, fullmove);

@@ -31,6 +31,7 @@ inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
 int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck, bool evasionsListed) {
     Side us = pos.sideToMove;
     Side them = us ^ 1;
+    noteDepthReached(ply);
 
     // Steps 2-4: stand pat unless in check.
     inCheckAt[ply] = inCheck;

@@ -105,6 +105,7 @@ inline int32_t stoppedScore(int ply) {
 
 int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     ++searchNodes;
+    noteDepthReached(ply);
     Side us = pos.sideToMove;
     Side them = us ^ 1;
     prefetchHash(us);

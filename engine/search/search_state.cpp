@@ -8,6 +8,7 @@ int16_t rootMaterialBalance = 0;
 int16_t inCheckAt[MaxPly + 1];
 int16_t queenThreatAt[2][MaxPly + 1];
 uint64_t searchNodes = 0;
+int32_t deepestPly = 0;
 SearchPause searchPause = nullptr;
 
 void setSearchPause(SearchPause pause) {
@@ -56,8 +57,9 @@ int repetitionCount() {
     int top = pos.stackTop;
     int irreversible = lastIrreversible;
     if (top - 3 < irreversible) return 0;
-    // A position set up from FEN may carry a half-move clock from before the first record;
-    // the records themselves start at 0.
+    // A FEN set-up counts its half-move clock in by a lastIrreversible below -1 (plies made
+    // before the first record); those earlier positions are not on the stack, so the scan
+    // stops at record 0.
     int lowest = irreversible > 0 ? irreversible : 0;
     int count = 0;
     for (int i = top - 3; i >= lowest; i -= 2)

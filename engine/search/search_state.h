@@ -34,6 +34,12 @@ extern int16_t queenThreatAt[2][MaxPly + 1];
 
 // Nodes entered by search and quiesce since the start of the current think.
 extern uint64_t searchNodes;
+// The deepest ply a node of the current think has reached (the root is ply 1); a host reports
+// it as the selective depth.
+extern int32_t deepestPly;
+inline void noteDepthReached(int ply) {
+    if (ply > deepestPly) deepestPly = ply;
+}
 
 // The pause the search takes after every searched move, before every table store and after
 // every iteration, so that a user interface on the same core keeps running. None by default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
@@ -16,12 +17,16 @@
 int32_t depthLimit = 8;
 int32_t previousScore = 0;
 Move bestRootMove = 0;
+int32_t multiPvLines = 1;
+Move allowedRootMoves[MaxMultiPvLines];
+int32_t allowedRootMoveCount = 0;
 
 namespace {
 
 constexpr int32_t AspirationWindow = 75;
 
 IterationReporter iterationReporter = nullptr;
+RootMoveReporter rootMoveReporter = nullptr;
 IterationReport iterationReport;
 std::chrono::steady_clock::time_point thinkStart;
 
@@ -29,16 +34,16 @@ inline bool stopRequested() {
     return searchFlagSet(StopSearch);
 }
 
-// Walks the principal variation through the moves the table holds, from bestRootMove on,
+// Walks the principal variation through the moves the table holds, from `first` on,
 // testing each move before it is made. The position is restored afterwards, and so are the
 // game-stack records above the top: the search reads the record its last child left there,
 // so a host that watches must not change what the next iteration finds.
-int collectPrincipalVariation(Move* pv, int maxLength) {
+int collectPrincipalVariation(Move first, Move* pv, int maxLength) {
     UndoRecord* const above = &pos.gameStack[pos.stackTop + 1];
     UndoRecord saved[MaxPvLength];
     std::memcpy(saved, above, sizeof(UndoRecord) * size_t(maxLength));
     int length = 0;
-    Move next = bestRootMove & MoveIdentityMask;
+    Move next = first & MoveIdentityMask;
     while (length < maxLength && next && isPseudoLegal(next)) {
         Side mover = pos.sideToMove;
         Move m = next;
@@ -56,18 +61,81 @@ int collectPrincipalVariation(Move* pv, int maxLength) {
     return length;
 }
 
-void reportIteration(int32_t score) {
+void reportIteration(Move first, int32_t score, ScoreBound bound, int line) {
     if (!iterationReporter) return;
     IterationReport& r = iterationReport;
     r.depth = iterationDepth / OnePly;
+    r.selectiveDepth = deepestPly - 1;
+    r.line = line;
     r.score = score;
+    r.bound = bound;
     r.nodes = searchNodes;
     r.milliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - thinkStart)
             .count();
     int maxLength = r.depth < MaxPvLength ? r.depth : MaxPvLength;
-    r.pvLength = collectPrincipalVariation(r.pv, maxLength);
+    r.pvLength = collectPrincipalVariation(first, r.pv, maxLength);
     iterationReporter(r);
+}
+
+// The bound a score is when it lies on or outside the window it was searched with.
+ScoreBound boundOf(int32_t score, int32_t alpha, int32_t beta) {
+    if (score <= alpha && alpha > -ScoreMax) return UpperBoundScore;
+    if (score >= beta && beta < ScoreMax) return LowerBoundScore;
+    return ExactScore;
+}
+
+struct PvLine {
+    Move move;
+    int32_t score;
+    ScoreBound bound;
+};
+
+// Lines 2 and on of a MultiPV iteration whose first line, the normal search, is done. The
+// moves of the lines found are gathered at the front of the root list and the next search
+// starts after them, with the full window, so its best move and exact score are the next
+// line. The lines are reported best first; the best of them is the move to play. A stop
+// before every line is found leaves the first line's result and reports nothing.
+void searchFurtherLines(PvLine first) {
+    static PvLine lines[MaxMultiPvLines];
+    ScoredMove* const list = plyMoves[1];
+    const int available = int(plyMoves[2] - list);
+    const int wanted = std::min(multiPvLines, available);
+    lines[0] = first;
+    for (int n = 1; n < wanted; ++n) {
+        ScoredMove* found = list + (n - 1);
+        for (ScoredMove* e = found; e < plyMoves[2]; ++e)
+            if ((e->move & MoveIdentityMask) == (lines[n - 1].move & MoveIdentityMask)) std::swap(*e, *found);
+        plyMoves[1] = list + n;
+        rootBestScore = NoRootScore;
+        const int32_t v = searchRoot(iterationDepth, -ScoreMax, ScoreMax);
+        plyMoves[1] = list;
+        if (stopRequested()) {
+            bestRootMove = first.move;
+            rootBestScore = first.score;
+            return;
+        }
+        lines[n] = {bestRootMove, v, ExactScore};
+    }
+    // Best first, equal scores in the order found (an insertion sort: nothing is allocated).
+    for (int n = 1; n < wanted; ++n)
+        for (int i = n; i > 0 && lines[i - 1].score < lines[i].score; --i) std::swap(lines[i - 1], lines[i]);
+    bestRootMove = lines[0].move;
+    rootBestScore = previousScore = lines[0].score;
+    for (int n = 0; n < wanted; ++n) reportIteration(lines[n].move, lines[n].score, lines[n].bound, n + 1);
+}
+
+// Keeps only the allowed root moves (in their order), unless none of them is in the list.
+void restrictRootMoves() {
+    if (allowedRootMoveCount == 0) return;
+    ScoredMove* kept = plyMoves[1];
+    for (ScoredMove* e = plyMoves[1]; e < plyMoves[2]; ++e)
+        for (int i = 0; i < allowedRootMoveCount; ++i)
+            if ((e->move & MoveIdentityMask) == (allowedRootMoves[i] & MoveIdentityMask)) {
+                *kept++ = *e;
+                break;
+            }
+    if (kept > plyMoves[1]) plyMoves[2] = kept;
 }
 
 // One iteration of the deepening loop, with its aspiration window and at most one re-search.
@@ -96,16 +164,26 @@ void searchIteration() {
     if (!stopRequested()) {
         if (s >= beta && s < ScoreMax) {
             rootBestScore = NoRootScore;
-            s = searchRoot(iterationDepth, beta, ScoreMax);
+            alpha = beta;
+            beta = ScoreMax;
+            s = searchRoot(iterationDepth, alpha, beta);
         } else if (s <= alpha) {
             rootBestScore = NoRootScore;
-            s = searchRoot(iterationDepth, -ScoreMax, alpha);
+            beta = alpha;
+            alpha = -ScoreMax;
+            s = searchRoot(iterationDepth, alpha, beta);
         }
     }
 
     // Steps 5-6: keep the score; a mate within the searched depth ends the deepening.
     previousScore = s;
-    if (!stopRequested()) reportIteration(s);
+    if (!stopRequested()) {
+        if (multiPvLines > 1)
+            searchFurtherLines({bestRootMove, s, boundOf(s, alpha, beta)});
+        else
+            reportIteration(bestRootMove, s, boundOf(s, alpha, beta), 1);
+    }
+    s = previousScore;
     int32_t magnitude = s < 0 ? -s : s;
     if (magnitude + iterationDepth > ScoreMax) setSearchFlags(StopSearch);
 }
@@ -131,6 +209,10 @@ void setIterationReporter(IterationReporter reporter) {
     iterationReporter = reporter;
 }
 
+void setRootMoveReporter(RootMoveReporter reporter) {
+    rootMoveReporter = reporter;
+}
+
 int32_t searchRoot(int depth, int32_t alpha, int32_t beta) {
     Side us = pos.sideToMove;
     Side them = us ^ 1;
@@ -147,6 +229,7 @@ int32_t searchRoot(int depth, int32_t alpha, int32_t beta) {
     ScoredMove* bestEntry = nullptr;
     for (ScoredMove* e = plyMoves[1]; e < plyMoves[2]; ++e) {
         selectBest(e, 1);
+        if (rootMoveReporter) rootMoveReporter(e->move, int(e - plyMoves[1]) + 1);
         makeMove(us, e->move);
         int32_t v;
         if (e == plyMoves[1]) {
@@ -205,6 +288,7 @@ int32_t think(ChessEngine& engine) {
     clearSearchFlags(StopSearch);
     iterationDepth = 0;
     searchNodes = 0;
+    deepestPly = 1;
 
     // Step 4: the root list, ordered. Its first move is what a search stopped before any
     // root move has beaten alpha plays, never a move kept from another position.
@@ -214,6 +298,7 @@ int32_t think(ChessEngine& engine) {
     orderRootMoves();
     bool inCheck = kingAttacked(us);
     int legalMoves = int(plyMoves[2] - plyMoves[1]);
+    restrictRootMoves();  // after the count: a single allowed move among several is searched
 
     // Step 5: no legal move: mated or stalemated, without a search and without a move.
     if (legalMoves == 0) {

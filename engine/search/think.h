@@ -28,11 +28,16 @@ int32_t think(ChessEngine& engine);
 // One iteration over the root list (ply 1) with `depth` units and the window alpha, beta.
 int32_t searchRoot(int depth, int32_t alpha, int32_t beta);
 
-// After every finished iteration think reports what it found to a host that asked for it.
+// After every finished iteration think reports what it found to a host that asked for it:
+// one report per line, the best line first (more than one with multiPvLines above 1).
 constexpr int MaxPvLength = MaxPly;
+enum ScoreBound : int { ExactScore, LowerBoundScore, UpperBoundScore };
 struct IterationReport {
-    int depth;  // plies
+    int depth;           // plies
+    int selectiveDepth;  // the deepest ply below the root any node has reached so far
+    int line;            // 1 for the best move, 2 for the next best, ...
     int32_t score;
+    ScoreBound bound;  // a bound when the iteration's last window did not hold the score
     uint64_t nodes;
     int64_t milliseconds;  // since think started
     int pvLength;
@@ -40,3 +45,20 @@ struct IterationReport {
 };
 using IterationReporter = void (*)(const IterationReport& report);
 void setIterationReporter(IterationReporter reporter);  // none by default
+
+// Called before each root move is searched with the move and its place in the root list
+// (1 for the first); none by default.
+using RootMoveReporter = void (*)(Move move, int number);
+void setRootMoveReporter(RootMoveReporter reporter);
+
+// Analysis settings of a host, read by think as it starts. With their defaults (one line,
+// no restriction) the search is the one the game plays.
+constexpr int MaxMultiPvLines = 256;
+// How many best root moves each iteration finds with exact scores: after the normal search
+// of the whole list, each further line searches the moves the earlier lines left out with
+// the full window, and the lines are reported best first.
+extern int32_t multiPvLines;
+// The root moves the search may choose from (their identity bits); none given: all. Moves
+// that are not legal here are ignored, and when none is left all root moves are searched.
+extern Move allowedRootMoves[MaxMultiPvLines];
+extern int32_t allowedRootMoveCount;

@@ -77,6 +77,38 @@ const char* const roundTripFens[] = {
     "4k3/8/8/8/8/8/8/4K3 b - - 99999 99999",
 };
 
+// The half-move clock field of a FEN (0 when it has none).
+int halfmoveField(const std::string& fen) {
+    size_t at = 0;
+    for (int spaces = 0; spaces < 4; ++spaces) {
+        at = fen.find(' ', at);
+        if (at == std::string::npos) return 0;
+        ++at;
+    }
+    return std::stoi(fen.substr(at));
+}
+
+// Whether the castling rights leave the piece on this home square unmoved: a king with at
+// least one right, a rook whose right stands; every other home square needs nothing.
+bool castlingPieceKept(Square s) {
+    switch (s) {
+        case 4:
+            return (pos.castleRights & (WhiteKingSide | WhiteQueenSide)) != 0;
+        case 60:
+            return (pos.castleRights & (BlackKingSide | BlackQueenSide)) != 0;
+        case 7:
+            return (pos.castleRights & WhiteKingSide) != 0;
+        case 0:
+            return (pos.castleRights & WhiteQueenSide) != 0;
+        case 63:
+            return (pos.castleRights & BlackKingSide) != 0;
+        case 56:
+            return (pos.castleRights & BlackQueenSide) != 0;
+        default:
+            return true;
+    }
+}
+
 TEST_F(FenTest, WritesBackWhatItRead) {
     for (const char* fen : roundTripFens) {
         char reason[80] = "untouched";
@@ -106,7 +138,7 @@ TEST_F(FenTest, SetUpKeepsEveryInvariantAsAfterANewGame) {
         char differs[256] = "";
         EXPECT_TRUE(positionIsOk(differs, sizeof differs)) << fen << ": " << differs;
         EXPECT_EQ(pos.stackTop, -1);
-        EXPECT_EQ(lastIrreversible, 0);
+        EXPECT_EQ(lastIrreversible, -1 - std::min(halfmoveField(fen), 101)) << fen;
         EXPECT_EQ(pos.gameStack[0].hashKey, hashKey);
         EXPECT_EQ(hashKey, keyFromScratch(false)) << fen;
         EXPECT_EQ(pawnKey, keyFromScratch(true)) << fen;
@@ -121,7 +153,8 @@ TEST_F(FenTest, SetUpKeepsEveryInvariantAsAfterANewGame) {
         EXPECT_EQ(gamePhase, std::max(0, 8 - (pos.material[White] + pos.material[Black]) / 1150));
         EXPECT_EQ(plyMoves[1], moveStore);
         for (Square s = 0; s < 64; ++s) {
-            const int expected = pos.board[s] != NoPiece && pos.board[s] != initialBoard[s] ? 1 : 0;
+            const int expected =
+                pos.board[s] != NoPiece && (pos.board[s] != initialBoard[s] || !castlingPieceKept(s));
             EXPECT_EQ(pos.moveCount[s], expected) << fen << " square " << s;
         }
     }
@@ -135,7 +168,7 @@ TEST_F(FenTest, ASetUpThatKeepsTheTablesResetsOnlyTheGameHistory) {
     pawnHashTable[1][3].score = 777;
     ASSERT_TRUE(setPositionFromFen(roundTripFens[0], nullptr, 0, true));
     EXPECT_EQ(pos.stackTop, -1);
-    EXPECT_EQ(lastIrreversible, 0);
+    EXPECT_EQ(lastIrreversible, -1);  // a clock of 0: the last irreversible move led here
     EXPECT_EQ(pos.gameStack[0].hashKey, hashKey);
     EXPECT_FALSE(searchFlagSet(GameOver));
     EXPECT_EQ(hashTable[0][0].keyLow, 12345u);
@@ -146,7 +179,11 @@ TEST_F(FenTest, ASetUpThatKeepsTheTablesResetsOnlyTheGameHistory) {
 TEST_F(FenTest, StartPositionEqualsTheNewGameSetUp) {
     play({"g1f3", "d7d5"});
     ASSERT_TRUE(setPositionFromFen(StartFen));
-    const PositionSnapshot fromFen = PositionSnapshot::take();
+    PositionSnapshot fromFen = PositionSnapshot::take();
+    // The clock of 0 puts the last irreversible move just before the set-up; a new game
+    // keeps its own 0, from which the first moves count one less.
+    EXPECT_EQ(fromFen.lastIrreversible, -1);
+    fromFen.lastIrreversible = 0;
     newGameSetup();
     resetGameState();
     EXPECT_EQ(PositionSnapshot::take().differences(fromFen), "");
@@ -183,15 +220,68 @@ TEST_F(FenTest, ClocksFollowTheMovesMadeAfterTheSetUp) {
     EXPECT_EQ(currentFen(), "1r2k2r/pppppppp/8/8/8/8/PPPPPPPP/1R2K2R w Kk - 9 21");
     play({"a2a3"});  // a pawn move as the first irreversible move resets the clock
     EXPECT_EQ(currentFen(), "1r2k2r/pppppppp/8/8/8/P7/1PPPPPPP/1R2K2R b Kk - 0 21");
-    play({"e8g8", "b1a1"});
-    EXPECT_EQ(currentFen(), "1r3rk1/pppppppp/8/8/8/P7/1PPPPPPP/R3K2R b K - 1 22");
+    play({"e8g8", "b1a1"});  // castling leaves the clock running (Stockfish 15.1 agrees)
+    EXPECT_EQ(currentFen(), "1r3rk1/pppppppp/8/8/8/P7/1PPPPPPP/R3K2R b K - 2 22");
 
     ASSERT_TRUE(setPositionFromFen("4k3/8/8/8/8/8/8/R3K3 b Q - 3 10"));
     play({"e8d7"});
     EXPECT_EQ(currentFen(), "8/3k4/8/8/8/8/8/R3K3 w Q - 4 11");
     ASSERT_TRUE(setPositionFromFen("4k3/8/8/8/8/8/8/R3K3 w Q - 3 10"));
     play({"e1c1"});  // castling as the very first move
-    EXPECT_EQ(currentFen(), "4k3/8/8/8/8/8/8/2KR4 b - - 0 10");
+    EXPECT_EQ(currentFen(), "4k3/8/8/8/8/8/8/2KR4 b - - 4 10");
+}
+
+// The half-move clock counts plies since the last capture or pawn move; castling does not
+// reset it. Expected texts as Stockfish 15.1 prints them after the same moves.
+TEST_F(FenTest, HalfmoveClockIsResetOnlyByPawnMovesAndCaptures) {
+    struct Case {
+        const char* start;
+        std::initializer_list<const char*> moves;
+        const char* fen;
+    };
+    const Case cases[] = {
+        {StartFen,
+         {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "e1g1"},
+         "r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 1 4"},
+        {StartFen,
+         {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "e1g1", "g8f6"},
+         "r1bqkb1r/1ppp1ppp/p1n2n2/1B2p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 w kq - 2 5"},
+        {StartFen,
+         {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "e1g1", "g8f6", "b5c6"},
+         "r1bqkb1r/1ppp1ppp/p1B2n2/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 0 5"},
+        {StartFen,
+         {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6", "e1g1", "g8f6", "b5c6", "d7c6", "f1e1"},
+         "r1bqkb1r/1pp2ppp/p1p2n2/4p3/4P3/5N2/PPPP1PPP/RNBQR1K1 b kq - 1 6"},
+        {"4k3/8/8/8/8/8/8/4K2R w K - 12 57", {"e1g1", "e8d8"}, "3k4/8/8/8/8/8/8/5RK1 w - - 14 58"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b Kq - 99 140", {"e8c8"}, "2kr3r/8/8/8/8/8/8/R3K2R w K - 100 141"},
+        {"8/8/8/4k3/8/8/8/KQ6 w - - 98 80", {"b1c1", "e5e4"}, "8/8/8/8/4k3/8/8/K1Q5 w - - 100 81"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setPositionFromFen(c.start));
+        play(c.moves);
+        EXPECT_EQ(currentFen(), c.fen);
+    }
+}
+
+// Castling rights tell which home pieces have moved: without them the king and the rooks
+// earn no castling prospects, so the king term differs from the same placement with rights.
+TEST_F(FenTest, CastlingRightsDecideWhichHomePiecesHaveMoved) {
+    struct Case {
+        const char* fen;
+        std::initializer_list<int> moved;  // of squares 0 (a1), 4 (e1), 7 (h1), 56, 60, 63
+        std::initializer_list<int> unmoved;
+    };
+    const Case cases[] = {
+        {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1", {}, {0, 4, 7, 56, 60, 63}},
+        {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w - - 0 1", {0, 4, 7, 56, 60, 63}, {}},
+        {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w Kq - 0 1", {0, 63}, {4, 7, 56, 60}},
+        {"r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w Qk - 0 1", {7, 56}, {0, 4, 60, 63}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(setPositionFromFen(c.fen));
+        for (int s : c.moved) EXPECT_EQ(pos.moveCount[s], 1) << c.fen << " square " << s;
+        for (int s : c.unmoved) EXPECT_EQ(pos.moveCount[s], 0) << c.fen << " square " << s;
+    }
 }
 
 TEST_F(FenTest, ANewGameForgetsTheClocksOfAnEarlierSetUp) {

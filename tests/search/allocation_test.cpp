@@ -3,6 +3,8 @@
 // counting replacements of operator new (test_allocation_counter) serve this executable only.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/board/chess_engine.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
@@ -40,6 +42,31 @@ TEST(SearchAllocation, ThinkAllocatesNothing) {
     EXPECT_GT(reportedNodes, 0u);
     setIterationReporter(nullptr);
     setSearchPause(nullptr);
+}
+
+void noteRootMove(Move, int) {}
+
+// The analysis settings too: MultiPV lines, a root-move restriction, the root-move report.
+TEST(SearchAllocation, MultiPvAndRestrictedRootsAllocateNothing) {
+    static ChessEngine engine;
+    setIterationReporter(noteReport);
+    setRootMoveReporter(noteRootMove);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(setUpFen(benchPositions[i]));
+        const std::vector<Move> legal = legalMoves();  // allocates: before the count
+        ASSERT_GE(legal.size(), 3u);
+        multiPvLines = 3;
+        allowedRootMoveCount = 3;
+        for (int m = 0; m < 3; ++m) allowedRootMoves[m] = legal[size_t(m)];
+        depthLimit = 4;
+        long before = allocationCount();
+        think(engine);
+        EXPECT_EQ(allocationCount() - before, 0) << benchPositions[i];
+    }
+    multiPvLines = 1;
+    allowedRootMoveCount = 0;
+    setIterationReporter(nullptr);
+    setRootMoveReporter(nullptr);
 }
 
 }  // namespace

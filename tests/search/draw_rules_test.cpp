@@ -1,6 +1,8 @@
 // The fifty-move rule, the material draws and the repetition count.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
 #include "engine/movegen/move.h"
@@ -67,8 +69,8 @@ TEST_F(DrawRulesTest, InsufficientMaterial) {
 }
 
 TEST_F(DrawRulesTest, FiftyMoveRuleAfterMoreThanHundredHalfMoves) {
+    // A half-move clock of 0: the count starts at the set-up.
     ASSERT_TRUE(setUpFen("r3k3/p7/8/8/8/8/P7/R3K3 w - - 0 1"));
-    ASSERT_TRUE(playReversible(1));  // the set-up counts as irreversible: start the count here
     int start = pos.stackTop;
     while (pos.stackTop - start < 100) {
         EXPECT_FALSE(isDrawByRule()) << pos.stackTop - start;
@@ -77,6 +79,41 @@ TEST_F(DrawRulesTest, FiftyMoveRuleAfterMoreThanHundredHalfMoves) {
     EXPECT_FALSE(isDrawByRule()) << "100 half-moves";
     ASSERT_TRUE(playReversible(1));
     EXPECT_TRUE(isDrawByRule()) << "101 half-moves";
+}
+
+TEST_F(DrawRulesTest, FenHalfmoveClockCountsTowardTheFiftyMoveRule) {
+    struct Case {
+        const char* clock;
+        int played;  // reversible half-moves after the set-up
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"100", 0, false}, {"100", 1, true}, {"95", 5, false},   {"95", 6, true},
+        {"4", 96, false},  {"4", 97, true},  {"99999", 0, true}, {"99999", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("clock ") + c.clock + ", " + std::to_string(c.played) + " half-moves");
+        ASSERT_TRUE(setUpFen(std::string("r3k3/p7/8/8/8/8/P7/R3K3 w - - ") + c.clock + " 60"));
+        ASSERT_TRUE(playReversible(c.played));
+        EXPECT_EQ(isDrawByRule(), c.drawn);
+    }
+    // The material test waits for five half-moves of the clock, not of the stack.
+    ASSERT_TRUE(setUpFen("7k/8/8/8/8/8/8/KN6 w - - 5 70"));
+    EXPECT_TRUE(isDrawByRule());
+    ASSERT_TRUE(setUpFen("7k/8/8/8/8/8/8/KN6 w - - 4 70"));
+    EXPECT_FALSE(isDrawByRule());
+}
+
+TEST_F(DrawRulesTest, RepetitionsAfterASetUpWithAClockStartAtTheSetUp) {
+    // The clock's earlier positions are not on the stack: only the set-up position and
+    // what follows it can repeat.
+    ASSERT_TRUE(setUpFen("4k1n1/8/8/8/8/8/8/4K1N1 w - - 90 80"));
+    ASSERT_TRUE(playMoves("g1f3 g8f6 f3g1"));
+    EXPECT_EQ(repetitionCount(), 0);
+    ASSERT_TRUE(playMoves("f6g8"));
+    EXPECT_EQ(repetitionCount(), 1) << "the set-up position again";
+    ASSERT_TRUE(playMoves("g1f3 g8f6 f3g1 f6g8"));
+    EXPECT_EQ(repetitionCount(), 2);
 }
 
 TEST_F(DrawRulesTest, RepetitionCount) {

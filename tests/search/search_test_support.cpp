@@ -23,6 +23,9 @@ void SearchTest::SetUp() {
 void SearchTest::TearDown() {
     setSearchPause(nullptr);
     setIterationReporter(nullptr);
+    setRootMoveReporter(nullptr);
+    multiPvLines = 1;
+    allowedRootMoveCount = 0;
     depthLimit = 8;
 }
 

@@ -169,6 +169,14 @@ TEST_F(ThinkTest, FiftyMoveAndMaterialDrawsAfterTheEnginesMove) {
     EXPECT_GE(pos.stackTop - lastIrreversible, 5);
 }
 
+TEST_F(ThinkTest, AFenClockThatHasRunOutScoresEveryMoveAsADraw) {
+    // Stockfish 15.1 at depth 8: cp 0 with the clock at 100, cp 624 with it at 0.
+    runThink("8/8/8/4k3/8/8/8/KQ6 w - - 100 80", 8);
+    EXPECT_EQ(previousScore, 0);
+    runThink("8/8/8/4k3/8/8/8/KQ6 w - - 0 80", 8);
+    EXPECT_GT(previousScore, 500);
+}
+
 TEST_F(ThinkTest, SingleLegalMoveIsPlayedWithoutASearch) {
     setIterationReporter(record);
     EXPECT_EQ(runThink("6rk/6P1/7K/8/8/8/1n2q3/8 b - - 0 1", 12), Stalemate);

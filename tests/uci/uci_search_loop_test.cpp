@@ -53,3 +53,34 @@ TEST(UciSearchLoop, QuitAndEndOfInputLeaveNoSearchRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+// perft and bench run on the worker thread like a search: isready is answered while they
+// run, stop ends them with the count so far, quit ends the loop at once.
+TEST(UciSearchLoop, PerftAndBenchAnswerIsreadyAndStop) {
+    for (const char* work : {"go perft 10", "bench 20"}) {
+        const std::string output =
+            runSession(std::string("position startpos\n") + work + "\nisready\nstop\nisready\n");
+        const std::vector<std::string> lines = splitLines(output);
+        ASSERT_GE(lines.size(), 3u) << work;
+        EXPECT_EQ(lines[0], "readyok") << work << ": answered while the work runs\n" << output;
+        EXPECT_EQ(lines.back(), "readyok") << work;
+        long long nodes = -1;
+        for (const std::string& line : lines)
+            if (line.rfind("Nodes searched: ", 0) == 0) nodes = std::stoll(line.substr(16));
+        EXPECT_GE(nodes, 0) << work << ": the count so far\n" << output;
+        EXPECT_LT(nodes, 69352859712417LL) << work;  // perft 10 of the start position
+        std::istringstream in(std::string(work) + "\nquit\n");
+        std::ostringstream out;
+        EXPECT_EQ(runUci(in, out), 0) << work;
+        EXPECT_FALSE(searchRunning());
+    }
+}
+
+// Finite work given before the end of the input is finished, not cut short.
+TEST(UciSearchLoop, PerftRunsToTheEndWhenTheInputEnds) {
+    EXPECT_TRUE(hasLine(runSession("position startpos\ngo perft 4\n"), "Nodes searched: 197281"));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/board/position.h"
+#include "engine/search/search_state.h"
 #include "uci/uci.h"
 #include "uci_session.h"
 
@@ -72,13 +73,13 @@ TEST(Uci, PositionCommandsPlayCoordinateAndAlgebraicMoves) {
         {"position startpos moves e2e4 e7e5 g1f3",
          "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2"},
         {"position startpos moves e4 e5 Nf3 Nc6 Bb5 a6 Bxc6 dxc6 O-O",
-         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 0 5"},
+         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 1 5"},
         {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5c6 d7c6 e1g1",
-         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 0 5"},
+         "r1bqkbnr/1pp2ppp/p1p5/4p3/4P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 1 5"},
         {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b7b8n", "1N2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
         {"position fen 4k3/1P6/8/8/8/8/8/4K3 w - - 0 1 moves b8=R+", "1R2k3/8/8/8/8/8/8/4K3 b - - 0 1"},
         {"position fen 4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1 moves exd6 Kd7", "8/3k4/3P4/8/8/8/8/4K3 w - - 1 2"},
-        {"position fen   4k3/8/8/8/8/8/8/4K2R   w K -   moves  O-O  ", "4k3/8/8/8/8/8/8/5RK1 b - - 0 1"},
+        {"position fen   4k3/8/8/8/8/8/8/4K2R   w K -   moves  O-O  ", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1"},
         {"position startpos moves", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
     };
     for (const Case& c : cases) {
@@ -86,6 +87,22 @@ TEST(Uci, PositionCommandsPlayCoordinateAndAlgebraicMoves) {
         EXPECT_EQ(fenLine(output), c.fen) << c.commands;
         EXPECT_EQ(output.find("info string"), std::string::npos) << c.commands << "\n" << output;
     }
+}
+
+// The evaluation's total, from the eval command's last line.
+std::string evalTotal(const std::string& fen) {
+    std::string total;
+    for (const std::string& line : splitLines(runSession("position fen " + fen + "\neval\n")))
+        if (line.rfind("Total: ", 0) == 0) total = line.substr(7);
+    return total;
+}
+
+TEST(Uci, CastlingRightsOfAFenChangeTheEvaluation) {
+    // The same placement: with White's rights the king and rooks have not moved and earn the
+    // castling prospects; without them they have moved.
+    const int withRights = std::stoi(evalTotal("r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQ - 0 1"));
+    const int without = std::stoi(evalTotal("r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w - - 0 1"));
+    EXPECT_GT(withRights, without);
 }
 
 TEST(Uci, IllegalMoveStopsTheListAndKeepsThePositionReached) {
@@ -199,22 +216,54 @@ TEST(Uci, SurvivesEmptyHugeAndBinaryLines) {
     EXPECT_EQ(splitLines(runSession("isready\r\nisready")), (std::vector<std::string>{"readyok", "readyok"}));
 }
 
-TEST(Uci, AGameLongerThanTheStackAllowsStopsWithAnInfoString) {
-    std::string commands = "position startpos moves";
-    const char* const shuffle[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-    for (int i = 0; i < MaxGameMoves + 10; ++i) commands += std::string(" ") + shuffle[i % 4];
-    const std::string output = runSession(commands + "\nd\ngo perft 3\n");
-    const std::string refusedAt = shuffle[MaxGameMoves % 4];
-    EXPECT_TRUE(hasLine(output, "info string game too long: moves from " + refusedAt + " on are ignored"))
-        << output;
-    EXPECT_EQ(pos.stackTop, MaxGameMoves - 1);
-    // The full game stack still leaves room for a perft; it counts the same position reached
-    // by a short route.
-    std::string shortRoute = "position startpos moves";
-    for (int i = 0; i < MaxGameMoves % 4; ++i) shortRoute += std::string(" ") + shuffle[i];
-    const std::vector<std::string> expected = splitLines(runSession(shortRoute + "\ngo perft 3\n"));
-    ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(hasLine(output, expected.back())) << expected.back();
+// A legal 1500-ply game, longer than the game stack: knights shuffling between pawn moves
+// (one pawn step per side every 90 plies), ending with 60 plies of shuffling.
+std::string longGame() {
+    const char* const kingSide[4] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    const char* const queenSide[4] = {"b1a3", "b8a6", "a3b1", "a6b8"};
+    std::string moves;
+    int block = 0;
+    for (const char* files : {"abcdeh", "fg"}) {
+        const char* const* shuffle = files[0] == 'a' ? kingSide : queenSide;
+        for (const char* file = files; *file; ++file) {
+            for (int step = 0; step < 2; ++step, ++block) {
+                for (int i = 0; i < 88; ++i) moves += std::string(" ") + shuffle[i % 4];
+                const std::string f(1, *file);
+                moves += " " + f + char('2' + step) + f + char('3' + step);
+                moves += " " + f + char('7' - step) + f + char('6' - step);
+            }
+        }
+    }
+    for (int i = 0; i < 60; ++i) moves += std::string(" ") + queenSide[i % 4];
+    return moves;
+}
+
+TEST(Uci, AGameLongerThanTheStackGoesOnFromALaterPosition) {
+    const std::string moves = longGame();
+    ASSERT_EQ(splitLines(moves).size(), 1u);
+    const std::string output = runSession("position startpos moves" + moves + "\nd\ngo perft 2\n");
+    EXPECT_EQ(output.find("info string"), std::string::npos) << output;
+    // Stockfish 15.1 after the same 1500 plies: this FEN and 1668 leaves two plies deep.
+    EXPECT_EQ(fenLine(output), "rnbqkbnr/8/8/pppppppp/PPPPPPPP/8/8/RNBQKBNR w KQkq - 60 751");
+    EXPECT_TRUE(hasLine(output, "Nodes searched: 1668"));
+    // The moves since the last pawn move are still on the stack: the repetitions are seen.
+    EXPECT_EQ(pos.stackTop - lastIrreversible, 60);
+    EXPECT_EQ(repetitionCount(), 15);
+    EXPECT_LT(pos.stackTop + 1, MaxGameMoves);
+
+    // And the engine plays on: a real move, legal in the position reached.
+    std::ostringstream setUp, search;
+    EXPECT_EQ(runUciCommand("position startpos moves" + moves, setUp), 0);
+    EXPECT_EQ(runUciCommand("go depth 4", search), 0);
+    const std::vector<std::string> lines = splitLines(search.str());
+    ASSERT_FALSE(lines.empty());
+    const std::string bestmove = lines.back();
+    ASSERT_EQ(bestmove.rfind("bestmove ", 0), 0u) << search.str();
+    const std::string move = bestmove.substr(9, 4);
+    EXPECT_NE(move, "0000");
+    std::ostringstream perft;
+    EXPECT_EQ(runUciCommand("go perft 1", perft), 0);
+    EXPECT_TRUE(hasLine(perft.str(), move + ": 1")) << move << " is not legal here";
 }
 
 TEST(Uci, NewGameAndQuit) {
@@ -232,6 +281,97 @@ TEST(Uci, CommandLineCommandRunsOnce) {
     std::ostringstream perft;
     EXPECT_EQ(runUciCommand("go perft 1", perft), 0);
     EXPECT_TRUE(hasLine(perft.str(), "Nodes searched: 29"));  // from the position the first command left
+}
+
+}  // namespace
+
+namespace {
+
+struct CommandLineResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CommandLineResult runArguments(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "tavrin-uci");
+    std::istringstream in("");
+    std::ostringstream out, err;
+    const int code = runCommandLine(int(arguments.size()), arguments.data(), in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(UciCommandLine, HelpAndVersionGoToStandardOutput) {
+    const CommandLineResult help = runArguments({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, commandLineUsage);
+    EXPECT_EQ(help.err, "");
+    const CommandLineResult version = runArguments({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "tavrin-uci " TAVRIN_VERSION "\n");
+}
+
+// Work that cannot end (no stop can come on the command line) and anything unknown or
+// malformed: one line naming it, then the usage, exit status 2, and nothing is run.
+TEST(UciCommandLine, RefusesWorkThatCannotEndAndBadArguments) {
+    const std::vector<std::vector<const char*>> refused = {
+        {"go"},
+        {"go", "infinite"},
+        {"go", "ponder", "depth", "3"},
+        {"go", "mate", "3"},
+        {"go", "depth"},
+        {"go", "depth", "x"},
+        {"go", "nodes", "0"},
+        {"go", "wtime", "1000"},
+        {"--bogus"},
+        {"--colors=7"},
+        {"uci"},
+        {"position", "startpos"},
+        {"bench", "0"},
+        {"bench", "7", "extra"},
+        {"eval", "now"},
+        {"--help", "extra"},
+    };
+    for (const auto& arguments : refused) {
+        const CommandLineResult result = runArguments(arguments);
+        SCOPED_TRACE(arguments[0] + std::string(arguments.size() > 1 ? std::string(" ") + arguments[1] : ""));
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        const size_t firstLineEnd = result.err.find('\n');
+        ASSERT_NE(firstLineEnd, std::string::npos);
+        EXPECT_EQ(result.err.rfind("tavrin-uci: ", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.substr(firstLineEnd + 1), commandLineUsage);
+    }
+    EXPECT_NE(runArguments({"--bogus"}).err.find("'--bogus'"), std::string::npos);
+}
+
+TEST(UciCommandLine, RunsFiniteWorkAndEnds) {
+    CommandLineResult perft = runArguments({"go", "perft", "2"});
+    EXPECT_EQ(perft.exitCode, 0);
+    EXPECT_TRUE(hasLine(perft.out, "Nodes searched: 400")) << perft.out;
+    CommandLineResult search = runArguments({"go", "depth", "3"});
+    EXPECT_EQ(search.exitCode, 0);
+    EXPECT_EQ(splitLines(search.out).back().rfind("bestmove ", 0), 0u) << search.out;
+    CommandLineResult nodes = runArguments({"go", "nodes", "2000"});
+    EXPECT_EQ(nodes.exitCode, 0);
+    EXPECT_EQ(splitLines(nodes.out).back().rfind("bestmove ", 0), 0u) << nodes.out;
+    CommandLineResult board = runArguments({"d"});
+    EXPECT_TRUE(hasLine(board.out, "Fen: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"))
+        << board.out;
+    EXPECT_NE(runArguments({"eval"}).out.find("Total: "), std::string::npos);
+}
+
+TEST(Uci, OptionNamesAreNotCaseSensitive) {
+    for (const char* command : {"setoption name hash value 8", "setoption name HASH value 8",
+                                "setoption name multipv value 2", "setoption name move overhead value 20",
+                                "setoption name clear hash", "setoption name PONDER value TRUE"}) {
+        const std::string output = runSession(std::string(command) + "\nisready\n");
+        EXPECT_EQ(output, "readyok\n") << command;
+    }
+    EXPECT_TRUE(hasLine(runSession("setoption name hash value 0\n"),
+                        "info string Hash needs a whole number from 1 to 4096"));
+    EXPECT_TRUE(hasLine(runSession("setoption name Hashes value 8\n"), "info string unknown option: Hashes"));
+    runSession("setoption name MultiPV value 1\nsetoption name Move Overhead value 10\n");
 }
 
 }  // namespace
