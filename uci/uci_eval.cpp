@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr const char* termNames[TermCount] = {
-    "Development", "Pawns",   "King",    "Trapped bishops", "Seventh rank",
-    "Threats",     "Knights", "Bishops", "Rooks",           "Queens",
-};
-
 const char* pathText(EvalPath path) {
     switch (path) {
         case EvalPath::MateWindow:
@@ -75,7 +70,7 @@ void printEvaluation(UciOutput& out) {
                               trace.threatCount[Black]);
                 row(out, name, trace.term[t][White], trace.term[t][Black], us);
             } else {
-                row(out, termNames[t], trace.term[t][White], trace.term[t][Black], us);
+                row(out, evalTermNames[t], trace.term[t][White], trace.term[t][Black], us);
             }
         }
         if (trace.path != EvalPath::MateWindow) {
