@@ -24,9 +24,9 @@ cmake --build "$dir" -j "$jobs"
 file "$dir/bin/tavrin-chess" "$dir/bin/tavrin-uci"
 
 # The window and process suites start other built programs (the demo, the drawing program)
-# directly, which works only where binfmt_misc hands ARM programs to qemu; the real-display
-# tests need this machine's X server tools. Everything else runs under the emulator.
-skip='WithoutADisplay|GameInARealWindow|FullScreenAndRotation'
+# directly, which works only where binfmt_misc hands ARM programs to qemu; the script-driven
+# tests (command line, real display) start the program itself. Everything else runs under qemu.
+skip='WithoutADisplay|GameInARealWindow|FullScreenAndRotation|TheCommandLineIsChecked'
 [ -e "/proc/sys/fs/binfmt_misc/$emulator" ] ||
     skip+='|ProcessTest\.|Bitmaps\.TheCommittedFilesAreWhatTheDrawingProgramWrites'
 ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$jobs" -LE slow -E "$skip" | tee "$dir/ctest.log"
