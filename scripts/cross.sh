@@ -21,7 +21,7 @@ dir=build-$arch
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake \
     -DTAVRIN_CROSS_ARCH="$arch" >/dev/null
 cmake --build "$dir" -j "$jobs"
-file "$dir/bin/tavrin-chess" "$dir/bin/tavrin-uci"
+! command -v file >/dev/null || file "$dir/bin/tavrin-chess" "$dir/bin/tavrin-uci"
 
 # The window and process suites start other built programs (the demo, the drawing program)
 # directly, which works only where binfmt_misc hands ARM programs to qemu; the script-driven
