@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "gamepad.h"
@@ -91,20 +92,23 @@ std::string tooSmallMessage(int rotation, int width, int height) {
     return text;
 }
 
-// The window shows the screen through SDL's window surface: plain memory copied to the window
-// system, with no OpenGL (whose software driver alone costs tens of megabytes and a thread per
-// core).
+// The window shows the screen through SDL's window surface: on X11 plain memory copied to the
+// window system, with no OpenGL (whose software driver alone costs tens of megabytes and a thread
+// per core).
 class SdlBackend : public Backend {
   public:
     bool open(const DisplayOptions& o, std::string& error, bool& tooSmall) {
         // Without this SDL quietly falls back to an offscreen driver when there is no display.
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
         }
         initialised = true;
+        // X11 has a window surface of its own (shared memory, no OpenGL); Wayland and KMS/DRM
+        // have none, and SDL makes one from an accelerated renderer there.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Game controllers are welcome but not needed: a system without them still plays.
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
         options = o;
