@@ -174,8 +174,8 @@ class SdlBackend : public Backend {
         }
         SDL_Surface* target = direct ? surface : staging;
         if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-        drawScreenView(view, frame.pixels.data(), static_cast<uint32_t*>(target->pixels), target->w, target->h,
-                       target->pitch / 4);
+        drawScreenView(view, frame.pixels.data(), static_cast<uint32_t*>(target->pixels), target->w,
+                       target->h, target->pitch / 4);
         if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
         if (!direct) SDL_BlitSurface(staging, nullptr, surface, nullptr);
         SDL_UpdateWindowSurface(window);
@@ -229,7 +229,8 @@ class SdlBackend : public Backend {
                     input.push_back(InputEvent{InputKind::FocusGained});
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     input.push_back(InputEvent{InputKind::FocusLost});
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     layer().screenDirty = true;
                 break;
             case SDL_QUIT:
