@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <thread>
 
 #include "app/dialogs.h"
 #include "app/saved_game.h"
@@ -30,6 +31,13 @@ void pauseAndKeepStopRequest() {
     Sleep(1);
 }
 
+// The same at full speed: the processor is offered to other threads but not left idle, for
+// machines where the user-interface thread has a core of its own.
+void yieldAndKeepStopRequest() {
+    if (stopRequested.load(std::memory_order_relaxed)) setSearchFlags(StopSearch);
+    std::this_thread::yield();
+}
+
 // Asks the running search to end as soon as it can.
 void requestStop() {
     stopRequested.store(true);
@@ -37,6 +45,11 @@ void requestStop() {
 }
 
 }  // namespace
+
+void setThinkingAtFullSpeed(bool fullSpeed) {
+    const bool spareCore = std::thread::hardware_concurrency() > 1;
+    setSearchPause(fullSpeed && spareCore ? yieldAndKeepStopRequest : pauseAndKeepStopRequest);
+}
 
 ChessApp::ChessApp() {
     setStatus(StatusPromptText);

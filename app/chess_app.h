@@ -98,3 +98,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // Registers the window class and creates the main window; false when another copy runs (it is
 // brought to the front) or the window cannot be made.
 bool initInstance(HINSTANCE instance, int showCommand);
+
+// With true (the --full-speed option) the search no longer pauses 1 ms after every move when the
+// machine has more than one core; it only yields. The moves searched stay the same.
+void setThinkingAtFullSpeed(bool fullSpeed);

@@ -2,6 +2,7 @@
 // message loop, and the window procedure that turns messages into the application's operations.
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "app/chess_app.h"
 #include "app/dialogs.h"
@@ -177,7 +178,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
+    if (commandLine && std::u16string_view(commandLine).find(u"--full-speed") != std::u16string_view::npos)
+        setThinkingAtFullSpeed(true);
     unscrambleText(AboutText1Scrambled, AboutText1, AboutText1Units);
     unscrambleText(AboutText2Scrambled, AboutText2, AboutText2Units);
     chessApp.instance = instance;

@@ -4,14 +4,21 @@
 //   paint to the layer's new screen. It should stay under 1 ms. PaintRoutine: the paint alone.
 // - WholeGame: a session that plays a whole game through the keys against the computer (the
 //   sides by the engine's own choice at a shallow depth), reporting the peak resident memory of
-//   the process, which should stay under 32 MB.
+//   the process, which should stay under 32 MB, and the threads; /1 also shows the game in a
+//   real window (SDL's window surface), with the time to the first frame: at most 4 threads.
+// - FirstReply: the computer's first answer with its 15 s per move, with the default 1 ms pauses
+//   and at full speed (--full-speed): nodes searched and depth reached.
 #include <benchmark/benchmark.h>
 #include <handheld_test.h>
 #include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "app/chess_app.h"
@@ -19,6 +26,7 @@
 #include "app/scramble.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
+#include "engine/search/search_state.h"
 #include "engine/search/think.h"
 
 namespace {
@@ -30,13 +38,23 @@ std::string temporaryRegistry() {
     return folder;
 }
 
-void startGame() {
-    handheld::test::start();
+bool startGame(bool window = false) {
+    if (!handheld::test::start({.window = window})) return false;
     unscrambleText(AboutText1Scrambled, AboutText1, AboutText1Units);
     unscrambleText(AboutText2Scrambled, AboutText2, AboutText2Units);
     chessApp.instance = GetModuleHandleW(nullptr);
     initInstance(chessApp.instance, SW_SHOW);
     handheld::test::runUntilIdle();
+    return true;
+}
+
+// A number from /proc/self/status ("VmRSS:" in kB, "Threads:"), or -1.
+double processStatus(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + std::strlen(field));
+    return -1;
 }
 
 void stopGame(const std::string& registry) {
@@ -105,7 +123,17 @@ Move chooseUserMove(std::mt19937& random) {
 
 void WholeGame(benchmark::State& state) {
     const std::string registry = temporaryRegistry();
-    startGame();
+    const auto started = std::chrono::steady_clock::now();
+    if (!startGame(state.range(0) == 1)) {
+        state.SkipWithError("no display for the window");
+        std::filesystem::remove_all(registry);
+        return;
+    }
+    // The first frame is on the screen once the start-up's messages are handled.
+    state.counters["first_frame_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    state.counters["startup_rss_MB"] = processStatus("VmRSS:") / 1024.0;
+    state.counters["startup_threads"] = processStatus("Threads:");
     int plies = 0;
     for (auto _ : state) {
         chessApp.newGame(false);
@@ -145,9 +173,55 @@ void WholeGame(benchmark::State& state) {
     state.counters["plies"] = plies;
     state.counters["verdict"] = chessApp.verdict;
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["end_threads"] = processStatus("Threads:");
     stopGame(registry);
 }
-BENCHMARK(WholeGame)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 0: the screen in memory only; 1: also in a real SDL window (under X or Xvfb; measure it in a
+// process of its own, --benchmark_filter=WholeGame/1, since the peak is the process's).
+BENCHMARK(WholeGame)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The computer's first answer (to 1. e4) within its 15 s per move, at the deepest depth setting so
+// that the time decides: with the default pauses (0) and at full speed (1). The game's clock runs
+// on the fake clock, moved along with the real one.
+std::atomic<int> reportedDepth{0};
+void recordIteration(const IterationReport& report) {
+    reportedDepth = report.depth;
+}
+
+void FirstReply(benchmark::State& state) {
+    const std::string registry = temporaryRegistry();
+    startGame();
+    setThinkingAtFullSpeed(state.range(0) == 1);
+    setIterationReporter(recordIteration);
+    double seconds = 0;
+    for (auto _ : state) {
+        chessApp.newGame(false);
+        chessApp.gameSettings.depth = 12;
+        depthLimit = 12;
+        reportedDepth = 0;
+        cursorTo(12);
+        press(VK_RETURN);
+        cursorTo(28);
+        press(VK_RETURN);
+        const auto started = std::chrono::steady_clock::now();
+        auto moved = started;
+        while (chessApp.thinkThread) {
+            handheld::test::waitForPost(20);
+            const auto now = std::chrono::steady_clock::now();
+            handheld::test::runFor(
+                DWORD(std::chrono::duration_cast<std::chrono::milliseconds>(now - moved).count()));
+            moved = now;
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    state.counters["nodes"] = double(searchNodes);
+    state.counters["depth"] = reportedDepth.load();
+    state.counters["seconds"] = seconds;
+    setIterationReporter(nullptr);
+    setThinkingAtFullSpeed(false);
+    stopGame(registry);
+}
+BENCHMARK(FirstReply)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,6 +35,9 @@ namespace handheld::test {
 
 struct Options {
     bool sixteenColours = false;  // GetDeviceCaps(NUMCOLORS) 16 and a 4-bit screen
+    // The screen is shown in a real SDL window, and the clock is the real one; start() fails when
+    // no display can be opened. For measuring the window's cost, not for pixel tests.
+    bool window = false;
 };
 
 // Starts a fresh headless layer: no windows, classes, timers or queued messages; clock 0.

@@ -1,10 +1,15 @@
-// The desktop back end: an SDL2 window showing the 240 x 320 screen scaled up, with the
-// keyboard and the mouse as the handheld's keys and stylus.
+// The desktop back end: an SDL2 window (or the whole display) showing the 240 x 320 screen
+// scaled up and perhaps turned, with the keyboard, game controllers and the mouse as the
+// handheld's keys and stylus.
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "gamepad.h"
 #include "layer.h"
+#include "screen_view.h"
 
 namespace hh {
 
@@ -73,30 +78,58 @@ UINT keyFor(SDL_Keycode k) {
     }
 }
 
+std::string sizeText(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Why the display cannot show the screen in the chosen orientation, with the turn that would fit.
+std::string tooSmallMessage(int rotation, int width, int height) {
+    std::string text = "the display (" + sizeText(width, height) + ") is too small for the " +
+                       sizeText(turnedWidth(rotation), turnedHeight(rotation)) + " picture";
+    if (rotation == 0 && fittingScale(90, width, height) > 0)
+        return text + "; turn it with --rotate=90 or --rotate=270";
+    if (rotation != 0 && fittingScale(0, width, height) > 0) return text + "; start without --rotate";
+    return text;
+}
+
+// The window shows the screen through SDL's window surface: on X11 plain memory copied to the
+// window system, with no OpenGL (whose software driver alone costs tens of megabytes and a thread
+// per core).
 class SdlBackend : public Backend {
   public:
-    bool open(int scale, std::string& error) {
+    bool open(const DisplayOptions& o, std::string& error, bool& tooSmall) {
         // Without this SDL quietly falls back to an offscreen driver when there is no display.
-        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
         }
         initialised = true;
-        window = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  ScreenWidth * scale, ScreenHeight * scale, 0);
-        if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-        if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer) {
-            SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight);
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                        ScreenWidth, ScreenHeight);
+        // X11 has a window surface of its own (shared memory, no OpenGL); Wayland and KMS/DRM
+        // have none, and SDL makes one from an accelerated renderer there.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Game controllers are welcome but not needed: a system without them still plays.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        options = o;
+        gamepads->setRotation(o.rotation);
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && fittingScale(o.rotation, mode.w, mode.h) == 0) {
+            tooSmall = true;
+            error = tooSmallMessage(o.rotation, mode.w, mode.h);
+            return false;
         }
-        if (!texture) {
+        const int width = o.fullscreen ? mode.w : turnedWidth(o.rotation) * o.scale;
+        const int height = o.fullscreen ? mode.h : turnedHeight(o.rotation) * o.scale;
+        window = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!window || !SDL_GetWindowSurface(window)) {
             error = SDL_GetError();
             return false;
         }
+        int shownWidth = 0, shownHeight = 0;
+        SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+        updateView(shownWidth, shownHeight);
         SDL_StopTextInput();
         wakeEvent = SDL_RegisterEvents(1);
         setWakeHook(wakeSdl);
@@ -105,8 +138,8 @@ class SdlBackend : public Backend {
 
     ~SdlBackend() override {
         setWakeHook(nullptr);
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
+        gamepads.reset();
+        if (staging) SDL_FreeSurface(staging);
         if (window) SDL_DestroyWindow(window);
         if (initialised) SDL_Quit();
     }
@@ -114,17 +147,38 @@ class SdlBackend : public Backend {
     uint64_t now() override { return SDL_GetTicks64(); }
 
     void wait(int timeoutMs, std::deque<InputEvent>& input) override {
+        const size_t before = input.size();
+        gamepads->repeat(SDL_GetTicks64(), input);
+        if (input.size() != before) return;
+        // A held controller button repeats, so the wait ends when its next repeat is due.
+        const int repeatIn = gamepads->msUntilRepeat(SDL_GetTicks64());
+        if (repeatIn >= 0 && (timeoutMs < 0 || repeatIn < timeoutMs)) timeoutMs = repeatIn;
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1 << 30 : timeoutMs)) return;
-        do translate(e, input);
-        while (SDL_PollEvent(&e));
+        if (SDL_WaitEventTimeout(&e, timeoutMs < 0 ? 1 << 30 : timeoutMs)) {
+            do translate(e, input);
+            while (SDL_PollEvent(&e));
+        }
+        gamepads->repeat(SDL_GetTicks64(), input);
     }
 
     void present(const Frame& frame) override {
-        SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), ScreenWidth * 4);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
+        updateView(surface->w, surface->h);
+        const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        if (!direct && (!staging || staging->w != surface->w || staging->h != surface->h)) {
+            if (staging) SDL_FreeSurface(staging);
+            staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+            if (!staging) return;
+        }
+        SDL_Surface* target = direct ? surface : staging;
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        drawScreenView(view, frame.pixels.data(), static_cast<uint32_t*>(target->pixels), target->w,
+                       target->h, target->pitch / 4);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (!direct) SDL_BlitSurface(staging, nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(window);
     }
 
     void raise() override {
@@ -139,27 +193,45 @@ class SdlBackend : public Backend {
     }
 
   private:
+    // Full screen takes the largest whole scale that fits; a window keeps the scale asked for.
+    void updateView(int width, int height) {
+        const int scale = options.fullscreen ? fittingScale(options.rotation, width, height) : options.scale;
+        view = centredView(options.rotation, scale, width, height);
+    }
+
+    void translateMouse(const SDL_Event& e, std::deque<InputEvent>& input) {
+        if (e.button.button != SDL_BUTTON_LEFT) return;
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        int x = 0, y = 0;
+        if (down) {
+            if (!windowToScreen(view, e.button.x, e.button.y, x, y)) return;  // on the black border
+        } else {
+            windowToScreenClamped(view, e.button.x, e.button.y, x, y);
+        }
+        input.push_back(InputEvent{down ? InputKind::MouseDown : InputKind::MouseUp, 0, x, y});
+    }
+
     void translate(const SDL_Event& e, std::deque<InputEvent>& input) {
+        if (gamepads->translate(e, SDL_GetTicks64(), input)) return;
         switch (e.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (UINT key = keyFor(e.key.keysym.sym))
-                    input.push_back(
-                        InputEvent{e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp, key});
+                    input.push_back(InputEvent{e.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp,
+                                               turnDirectionKey(options.rotation, key)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    input.push_back(
-                        InputEvent{e.type == SDL_MOUSEBUTTONDOWN ? InputKind::MouseDown : InputKind::MouseUp,
-                                   0, e.button.x, e.button.y});
+                translateMouse(e, input);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                     input.push_back(InputEvent{InputKind::FocusGained});
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     input.push_back(InputEvent{InputKind::FocusLost});
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) layer().screenDirty = true;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    layer().screenDirty = true;
                 break;
             case SDL_QUIT:
                 input.push_back(InputEvent{InputKind::Close});
@@ -170,9 +242,11 @@ class SdlBackend : public Backend {
     }
 
     bool initialised = false;
+    DisplayOptions options;
+    ScreenView view;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* staging = nullptr;  // for window surfaces of another pixel format
+    std::unique_ptr<GamepadInput> gamepads = std::make_unique<GamepadInput>();
     std::string shownTitle;
 };
 
@@ -188,9 +262,9 @@ class NoDisplayBackend : public Backend {
 };
 }  // namespace
 
-std::unique_ptr<Backend> makeSdlBackend(int scale, std::string& error) {
+std::unique_ptr<Backend> makeSdlBackend(const DisplayOptions& options, std::string& error, bool& tooSmall) {
     auto backend = std::make_unique<SdlBackend>();
-    if (backend->open(scale, error)) return backend;
+    if (backend->open(options, error, tooSmall)) return backend;
     backend.reset();
     return std::make_unique<NoDisplayBackend>();
 }

@@ -254,7 +254,14 @@ void shutdownInstanceServers();
 bool startLayer(std::unique_ptr<Backend> backend, bool testMode, bool sixteenColours, bool instanceServer);
 void stopLayer();
 std::unique_ptr<Backend> makeHeadlessBackend(bool fakeClock);
-std::unique_ptr<Backend> makeSdlBackend(int scale, std::string& error);
+struct DisplayOptions {
+    int scale = 2;  // a window's scale; full screen takes the largest that fits
+    bool fullscreen = false;
+    int rotation = 0;  // 0, 90 or 270 degrees clockwise
+};
+// A back end without a display when the window cannot open; tooSmall tells that the display is
+// too small for the picture in the chosen orientation (error then says what would fit).
+std::unique_ptr<Backend> makeSdlBackend(const DisplayOptions& options, std::string& error, bool& tooSmall);
 void advanceFakeClock(Backend* backend, uint64_t milliseconds);
 HINSTANCE layerInstance();
 bool savePngFile(const std::string& path, const uint32_t* pixels, int width, int height);

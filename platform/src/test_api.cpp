@@ -22,7 +22,14 @@ bool start(const Options& options) {
     quitSeen = false;
     quitValue = 0;
     resetKeyState();
-    return startLayer(makeHeadlessBackend(true), true, options.sixteenColours, false);
+    std::unique_ptr<Backend> backend = makeHeadlessBackend(true);
+    if (options.window) {
+        std::string error;
+        bool tooSmall = false;
+        backend = makeSdlBackend(DisplayOptions{}, error, tooSmall);
+        if (!backend->hasDisplay()) return false;
+    }
+    return startLayer(std::move(backend), true, options.sixteenColours, false);
 }
 
 void stop() {
