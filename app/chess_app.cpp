@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/dialogs.h"
+#include "app/game_record.h"
 #include "app/scramble.h"
 #include "engine/notation/notation.h"
 #include "engine/search/search_state.h"
@@ -41,6 +42,7 @@ ChessApp::ChessApp() {
     repaintFlags = RepaintAll;
     depthLimit = gameSettings.depth;
     setSearchPause(pauseAndKeepStopRequest);
+    startGameRecord();
 }
 
 ChessApp::~ChessApp() {
@@ -127,6 +129,7 @@ int32_t ChessApp::onEngineDone() {
     if (state == NewGamePending) return newGame(false);
     state = UserToMove;
     finishComputerMove();
+    recordFinishedGame(*this);
     if (!handleClosed) return ResultNoResource;
     setStatus(StatusPromptText);
     return ResultOk;
@@ -166,8 +169,10 @@ int32_t ChessApp::newGame(bool stopRunningSearch) {
         state = NewGamePending;
         return ResultOk;
     }
+    recordAbandonedGame(*this);
     view.clearHistory();
     resetGame();
+    startGameRecord();
     depthLimit = gameSettings.depth;
     view.rebuild(pos);
     plyCount = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/chess_app.h"
+#include "app/game_record.h"
 #include "app/scramble.h"
 #include "engine/board/tables.h"
 
@@ -88,6 +89,7 @@ int32_t ChessApp::loadGame() {
     std::memcpy(static_cast<void*>(&pos), &game.head, PositionHeadSize);
     deriveFromPlacement();
     assert(positionIsOk());
+    startGameRecord();
     view.clearHistory();
     view.rebuild(pos);
     InvalidateRect(mainWindow, nullptr, FALSE);
