@@ -85,12 +85,11 @@ LRESULT onCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 void explainMissingDisplay() {
-    std::fprintf(
-        stderr,
-        "Tavrin Chess needs a graphical display (an X11 or Wayland session) for its window, and "
-        "none was found.\n"
-        "Start it from a desktop session, or play the engine without a window through its UCI "
-        "front-end, tavrin-uci (in the folder of this program), in any chess program that speaks UCI.\n");
+    std::fprintf(stderr,
+                 "Tavrin Chess needs a graphical display (an X11 or Wayland session) for its window, and "
+                 "none was found.\n"
+                 "Start it from a desktop session, or play the engine without a window through its UCI "
+                 "front-end, tavrin-uci (beside this program), in any chess program that speaks UCI.\n");
 }
 
 }  // namespace
