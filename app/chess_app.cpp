@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/dialogs.h"
+#include "app/game_record.h"
 #include "app/saved_game.h"
 #include "app/scramble.h"
 #include "engine/notation/notation.h"
@@ -56,6 +57,7 @@ ChessApp::ChessApp() {
     repaintFlags = RepaintAll;
     depthLimit = gameSettings.depth;
     setSearchPause(pauseAndKeepStopRequest);
+    startGameRecord();
 }
 
 ChessApp::~ChessApp() {
@@ -142,6 +144,7 @@ int32_t ChessApp::onEngineDone() {
     if (state == NewGamePending) return newGame(false);
     state = UserToMove;
     finishComputerMove();
+    recordFinishedGame(*this);
     if (!handleClosed) return ResultNoResource;
     setStatus(StatusPromptText);
     return ResultOk;
@@ -181,8 +184,10 @@ int32_t ChessApp::newGame(bool stopRunningSearch) {
         state = NewGamePending;
         return ResultOk;
     }
+    recordAbandonedGame(*this);
     view.clearHistory();
     resetGame();
+    startGameRecord();
     depthLimit = gameSettings.depth;
     view.rebuild(pos);
     plyCount = 0;
@@ -279,6 +284,7 @@ int32_t ChessApp::loadGame() {
     std::memcpy(static_cast<void*>(&pos), &game.head, PositionHeadSize);
     deriveFromPlacement();
     assert(positionIsOk());
+    startGameRecord();
     view.clearHistory();
     view.rebuild(pos);
     InvalidateRect(mainWindow, nullptr, FALSE);

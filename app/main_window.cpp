@@ -90,7 +90,7 @@ void explainMissingDisplay() {
                  "Tavrin Chess needs a graphical display (an X11 or Wayland session) for its window, and "
                  "none was found.\n"
                  "Start it from a desktop session, or play the engine without a window through its UCI "
-                 "front-end, tavrin-uci (build/bin/tavrin-uci), in any chess program that speaks UCI.\n");
+                 "front-end, tavrin-uci (beside this program), in any chess program that speaks UCI.\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick
     stockfish nodejs
     xboard polyglot fairymax
+    dpkg-dev file man-db desktop-file-utils appstream lintian
 )
 
 missing=()

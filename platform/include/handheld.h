@@ -20,6 +20,9 @@
 //                        SHHandleWMActivate, SHHandleWMSettingChange
 //   handheld/system.h    registry (HKEY_CURRENT_USER, REG_BINARY, ...), CreateThread, CloseHandle,
 //                        WaitForSingleObject, Sleep, INFINITE
+//   handheld/files.h     CreateFileW, ReadFile, WriteFile, SetFilePointer, GetFileSize,
+//                        SetEndOfFile, FlushFileBuffers, CreateDirectoryW,
+//                        SHGetSpecialFolderPath (CSIDL_APPDATA), GetUserNameW, GetLocalTime
 //
 // Screen: 240 x 320 pixels. The top 26 rows show the title of the active window, the bottom 26
 // rows its menu bar (SHCreateMenuBar); a top-level window created with CW_USEDEFAULT gets the
@@ -37,6 +40,7 @@
 #pragma once
 
 #include "handheld/base.h"
+#include "handheld/files.h"
 #include "handheld/gdi.h"
 #include "handheld/messages.h"
 #include "handheld/shell.h"

@@ -27,6 +27,8 @@ std::shared_ptr<ThreadObject> threadOf(HANDLE handle) {
 }
 }  // namespace
 
+bool closeFileHandle(HANDLE handle);  // files.cpp: true when handle was a file's
+
 }  // namespace hh
 
 using namespace hh;
@@ -71,6 +73,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start, 
 }
 
 BOOL CloseHandle(HANDLE handle) {
+    if (closeFileHandle(handle)) return TRUE;
     std::lock_guard lock(handleMutex);
     if (threads.erase(tokenOf(handle)) == 0) {
         SetLastError(ERROR_INVALID_HANDLE);

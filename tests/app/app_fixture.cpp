@@ -40,6 +40,7 @@ void AppTest::SetUp() {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     registryFolder = pattern;
     setenv("XDG_CONFIG_HOME", registryFolder.c_str(), 1);
+    setenv("XDG_DATA_HOME", (registryFolder + "/data").c_str(), 1);  // the game record
     rebuildApplication();
 }
 

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs the build into a staging prefix and checks what a user gets: exactly the expected
+# files, programs that run from there (the engine's bench with the search's signature), none
+# that needs the build or source folder, and desktop entry, AppStream data and manual pages
+# that the system's own tools accept.
+#   check_install.sh <build folder> <source folder> <bench signature>
+set -euo pipefail
+build=$1 source=$2 signature=$3
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$stage/usr" >/dev/null
+
+id=org.tavrin.Chess
+expected="bin/tavrin-chess
+bin/tavrin-uci
+share/applications/$id.desktop
+share/doc/tavrin-chess/changelog.gz
+share/doc/tavrin-chess/copyright"
+for size in 16 32 48 64 128 256; do
+    expected+=$'\n'"share/icons/hicolor/${size}x${size}/apps/$id.png"
+done
+expected+="
+share/man/man6/tavrin-chess.6.gz
+share/man/man6/tavrin-uci.6.gz
+share/metainfo/$id.metainfo.xml"
+actual=$(cd "$stage/usr" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+[ "$actual" = "$(LC_ALL=C sort <<<"$expected")" ] ||
+    fail "installed files differ:"$'\n'"$(diff <(LC_ALL=C sort <<<"$expected") <(echo "$actual"))"
+
+# Every icon has the size its folder names.
+for size in 16 32 48 64 128 256; do
+    file "$stage/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "PNG image data, $size x $size" ||
+        fail "icon ${size}x${size} is not a $size x $size PNG"
+done
+
+# The programs run from the prefix, from a folder far from the build.
+cd "$stage"
+bench=$("$stage/usr/bin/tavrin-uci" bench)
+grep -qx "Nodes searched: $signature" <<<"$bench" || fail "installed bench: $(tail -2 <<<"$bench")"
+
+# Nothing in the programs points into the build or source folders (the debugging data may:
+# it is stripped from the package).
+for program in tavrin-chess tavrin-uci; do
+    objcopy --strip-debug "$stage/usr/bin/$program" "$stage/$program.stripped"
+    for folder in "$(realpath "$build")" "$(realpath "$source")"; do
+        if grep -qF "$folder" "$stage/$program.stripped"; then fail "$program refers to $folder"; fi
+    done
+done
+
+desktop-file-validate "$stage/usr/share/applications/$id.desktop" || fail "desktop entry"
+grep -qx 'Categories=Game;BoardGame;' "$stage/usr/share/applications/$id.desktop" || fail "desktop categories"
+appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    fail "metainfo: $(appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml")"
+
+# The manual pages render without a warning and name every option of the command-line contract.
+for page in tavrin-chess tavrin-uci; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$stage/usr/share/man/man6/$page.6.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page.6: $warnings"
+done
+text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$stage/usr/share/man/man6/tavrin-chess.6.gz" 2>/dev/null)
+for word in --scale= --colors=16 --fullscreen --rotate= --full-speed --help --version TAVRIN_SCALE \
+    TAVRIN_COLORS TAVRIN_FULLSCREEN TAVRIN_ROTATE TAVRIN_FULL_SPEED games.pgn LastPosition "EXIT STATUS"; do
+    grep -qF -- "$word" <<<"$text" || fail "tavrin-chess.6 does not mention $word"
+done
+echo "installed files, programs, desktop entry, metainfo and manual pages: ok"
