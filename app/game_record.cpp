@@ -79,7 +79,7 @@ void appendTag(std::string& out, const char* name, const std::string& value) {
     out += " \"";
     for (char c : value) {
         if (c == '"' || c == '\\') out += '\\';
-        out += c >= 32 || c < 0 ? c : ' ';  // no control characters in a tag
+        out += static_cast<unsigned char>(c) >= 32 ? c : ' ';  // no control characters in a tag
     }
     out += "\"]\n";
 }
@@ -236,7 +236,7 @@ int32_t appendToRecordFile(const std::string& text) {
     }
     // A file that does not end in an empty line (cut off, or edited) gets one first, so the
     // new game stands apart from whatever is there.
-    std::string block = text;
+    const char* separator = "";
     if (size > 0) {
         char tail[2] = {'\n', '\n'};
         DWORD got = 0;
@@ -244,11 +244,12 @@ int32_t appendToRecordFile(const std::string& text) {
         if (SetFilePointer(file, back, nullptr, FILE_END) != INVALID_SET_FILE_POINTER)
             ReadFile(file, tail + (back == -1 ? 1 : 0), DWORD(-back), &got, nullptr);
         if (tail[1] != '\n') {
-            block.insert(0, "\n\n");
+            separator = "\n\n";
         } else if (tail[0] != '\n') {
-            block.insert(0, "\n");
+            separator = "\n";
         }
     }
+    const std::string block = separator + text;
     DWORD written = 0;
     bool ok = SetFilePointer(file, 0, nullptr, FILE_END) == size &&
               WriteFile(file, block.data(), DWORD(block.size()), &written, nullptr) &&
