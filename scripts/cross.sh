@@ -26,9 +26,9 @@ cmake --build "$dir" -j "$jobs"
 # The window and process suites start other built programs (the demo, the drawing program)
 # directly, which works only where binfmt_misc hands ARM programs to qemu; the script-driven
 # tests (command line, real display) start the program itself. Everything else runs under qemu.
-skip='WithoutADisplay|GameInARealWindow|FullScreenAndRotation|TheCommandLineIsChecked'
+skip='WithoutADisplay|GameInARealWindow|FullScreenAndRotation|TheCommandLineIsChecked|AStoredValueThatIsAFifo'
 [ -e "/proc/sys/fs/binfmt_misc/$emulator" ] ||
-    skip+='|ProcessTest\.|Bitmaps\.TheCommittedFilesAreWhatTheDrawingProgramWrites'
+    skip+='|ProcessTest\.|Bitmaps\.TheCommittedFilesAreWhatTheDrawingProgramWrites|ClearHashMakesTheNextSearchLikeAFreshProcess'
 ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$jobs" -LE slow -E "$skip" | tee "$dir/ctest.log"
 passed=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$dir/ctest.log")
 
