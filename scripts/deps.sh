@@ -9,6 +9,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libfreetype-dev libstb-dev fonts-dejavu-core fonts-dejavu-extra
     xvfb xauth x11-utils xdotool imagemagick
     stockfish nodejs
+    clang libclang-rt-14-dev
 )
 
 missing=()
