@@ -173,7 +173,8 @@ void openSecond(const std::u16string& path, const std::vector<std::u16string>& c
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* base = std::getenv("TMPDIR");
+    // A folder in memory where there is one: the registry syncs every value it writes.
+    const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavrin-registry-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) fuzzFailure("no temporary folder");
     configHome = pattern;

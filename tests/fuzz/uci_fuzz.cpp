@@ -1,10 +1,12 @@
 // The UCI protocol loop on arbitrary multi-line input. Each input starts from a new game and
 // its lines reach the loop as they stand, except that the numbers of go, bench and setoption
-// lines are capped so that every search, perft and table size stays small and each input
-// ends quickly. At the end of the input no search may be left running and the position must
-// pass its self-check.
+// lines are capped so that every search, perft and table (at most 4 MB) stays small and each
+// input ends quickly. At the end of the input no search may be left running and the position
+// must pass its self-check.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -65,6 +67,14 @@ std::string bounded(std::string_view line) {
 
 }  // namespace
 
+// A small table: every input begins with a new game, which clears it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::istringstream in("setoption name Hash value 1\n");
+    std::ostringstream out;
+    runUci(in, out);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     startEngine();
     std::string input = "ucinewgame\nposition startpos\n";
@@ -78,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(input);
     std::ostringstream out;
     runUci(in, out);
+    // For a look at a finding: TAVRIN_FUZZ_ECHO=1 prints what the loop was given and answered.
+    if (std::getenv("TAVRIN_FUZZ_ECHO")) std::printf("%s----\n%s", input.c_str(), out.str().c_str());
     if (searchRunning()) fuzzFailure("a search is still running after the input ended");
     requirePositionOk("the input");
     return 0;
