@@ -1,6 +1,7 @@
 // The FEN reader on arbitrary text. A refused text leaves the position untouched and says
 // why; an accepted one gives a sound position whose own FEN reads back to the same FEN, and
-// every legal move of it is made and taken back exactly.
+// every legal move of it is made and taken back exactly; the evaluation, which indexes its
+// tables by the men's squares, is run on it and after each move.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -30,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (currentFen() != written)
         fuzzFailure("the FEN does not read back to itself", written + "\n" + currentFen());
 
-    walkLegalMoves();
+    walkLegalMoves(true);
     return 0;
 }

@@ -5,8 +5,10 @@
 
 #include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
+#include "engine/eval/eval.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
+#include "engine/search/search_state.h"
 #include "tests/notation/position_snapshot.h"
 
 void startEngine() {
@@ -38,13 +40,15 @@ std::vector<Move> legalMovesAt(int ply) {
     return moves;
 }
 
-void walkLegalMoves() {
+void walkLegalMoves(bool evaluate) {
+    if (evaluate) ::evaluate(-ScoreMax, ScoreMax);
     const PositionSnapshot before = PositionSnapshot::take();
     const Side us = Side(pos.sideToMove);
     for (Move m : legalMovesAt(1)) {
         char text[8];
         makeMove(us, m);
         requirePositionOk(std::string("making ") + moveToCoordinates(m, text));
+        if (evaluate) ::evaluate(-ScoreMax, ScoreMax);
         unmakeMove(us ^ 1, m);
         const std::string differences = PositionSnapshot::take().differences(before);
         if (!differences.empty())

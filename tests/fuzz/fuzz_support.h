@@ -23,8 +23,9 @@ void requirePositionOk(std::string_view after);
 std::vector<Move> legalMovesAt(int ply);
 
 // Makes and unmakes every legal move of the position: each move leaves a sound position and
-// each take-back restores it exactly.
-void walkLegalMoves();
+// each take-back restores it exactly. With `evaluate` the evaluation runs on the position and
+// after every move (the sanitizers watch its table lookups).
+void walkLegalMoves(bool evaluate = false);
 
 // The current position as FEN.
 std::string currentFen();
