@@ -31,7 +31,8 @@ for target in $targets; do
         "$work/corpus" "tests/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1 || true)
-    printf '%-11s %10s executions in %ss, %s\n' "$target" "${executions:-?}" "$seconds" "${coverage:-no coverage reported}"
+    printf '%-11s %10s executions (budget %ss), %s\n' "$target" "${executions:-?}" "$seconds" \
+        "${coverage:-no coverage reported}"
     if [ "$status" -ne 0 ]; then
         echo "fuzz target $target FAILED (exit $status); the input is in $work/findings/, the log in $log:" >&2
         grep -E -A30 '==[0-9]+==ERROR|FUZZ CHECK FAILED|runtime error|ALARM|out-of-memory' "$log" | head -60 >&2 || tail -40 "$log" >&2
