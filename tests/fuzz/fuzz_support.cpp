@@ -1,0 +1,64 @@
+#include "tests/fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/board/engine_init.h"
+#include "engine/board/makemove.h"
+#include "engine/eval/eval.h"
+#include "engine/movegen/movegen.h"
+#include "engine/notation/fen.h"
+#include "engine/search/search_state.h"
+#include "tests/notation/position_snapshot.h"
+
+void startEngine() {
+    static const bool started = initEngine();
+    if (!started) fuzzFailure("the engine could not start");
+}
+
+void fuzzFailure(std::string_view what, std::string_view detail) {
+    std::fprintf(stderr, "\n==== FUZZ CHECK FAILED: %.*s\n", int(what.size()), what.data());
+    if (!detail.empty()) std::fprintf(stderr, "%.*s\n", int(detail.size()), detail.data());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void requirePositionOk(std::string_view after) {
+    char differs[512];
+    if (!positionIsOk(differs, sizeof differs))
+        fuzzFailure(std::string("position self-check failed after ") + std::string(after),
+                    std::string(differs) + "\nFEN: " + currentFen());
+}
+
+std::vector<Move> legalMovesAt(int ply) {
+    startPly(ply);
+    generateAllMoves(ply);
+    removeIllegalMoves(ply);
+    std::vector<Move> moves;
+    for (const ScoredMove* entry = plyMoves[ply]; entry < plyMoves[ply + 1]; ++entry)
+        moves.push_back(entry->move);
+    return moves;
+}
+
+void walkLegalMoves(bool evaluate) {
+    if (evaluate) ::evaluate(-ScoreMax, ScoreMax);
+    const PositionSnapshot before = PositionSnapshot::take();
+    const Side us = Side(pos.sideToMove);
+    for (Move m : legalMovesAt(1)) {
+        char text[8];
+        makeMove(us, m);
+        requirePositionOk(std::string("making ") + moveToCoordinates(m, text));
+        if (evaluate) ::evaluate(-ScoreMax, ScoreMax);
+        unmakeMove(us ^ 1, m);
+        const std::string differences = PositionSnapshot::take().differences(before);
+        if (!differences.empty())
+            fuzzFailure(std::string("taking back ") + moveToCoordinates(m, text) + " changed the position",
+                        differences + "\nFEN: " + currentFen());
+    }
+}
+
+std::string currentFen() {
+    char fen[FenBufferSize];
+    positionToFen(fen);
+    return fen;
+}
