@@ -1,17 +1,19 @@
 #include "engine/movegen/perft.h"
 
 #include "engine/board/attacks.h"
+#include "engine/board/castling.h"
 #include "engine/board/makemove.h"
+#include "engine/board/squares.h"
 #include "engine/movegen/movegen.h"
 
 namespace {
 
-constexpr Bitboard fileA = 0x8080808080808080ull;
-constexpr Bitboard fileH = 0x0101010101010101ull;
-constexpr Bitboard rank1 = 0xFF00000000000000ull;
-constexpr Bitboard rank3 = 0x0000FF0000000000ull;
-constexpr Bitboard rank6 = 0x0000000000FF0000ull;
-constexpr Bitboard rank8 = 0x00000000000000FFull;
+constexpr Bitboard fileA = fileBits(FileA);
+constexpr Bitboard fileH = fileBits(FileH);
+constexpr Bitboard rank1 = rankBits(Rank1);
+constexpr Bitboard rank3 = rankBits(Rank3);
+constexpr Bitboard rank6 = rankBits(Rank6);
+constexpr Bitboard rank8 = rankBits(Rank8);
 
 // Targets on the last rank are four moves each (the promotions).
 inline uint64_t countTargets(Bitboard targets, Bitboard lastRank) {
@@ -55,27 +57,12 @@ uint64_t countEnPassant(Side us, Square k) {
 // Castling as the generator offers it: the right, the rook at home, the squares between
 // empty, and the king's three squares unattacked.
 uint64_t countCastling(Side us) {
-    struct Castle {
-        int right;
-        Square rook;
-        Bitboard between;
-        Square kingPath[3];
-    };
-    static constexpr Bitboard bit = Bitboard(1) << 63;  // the bit of a1
-    static constexpr Castle castles[2][2] = {
-        {{WhiteKingSide, 7, (bit >> 5) | (bit >> 6), {4, 5, 6}},
-         {WhiteQueenSide, 0, (bit >> 1) | (bit >> 2) | (bit >> 3), {4, 3, 2}}},
-        {{BlackKingSide, 63, (bit >> 61) | (bit >> 62), {60, 61, 62}},
-         {BlackQueenSide, 56, (bit >> 57) | (bit >> 58) | (bit >> 59), {60, 59, 58}}},
-    };
     uint64_t count = 0;
-    for (const Castle& c : castles[us]) {
-        if (!(pos.castleRights & c.right) || !(pos.pieces[us][Rook] & setMask[c.rook]) ||
-            (pos.occupiedAll & c.between))
-            continue;
-        bool attacked = false;
-        for (Square s : c.kingPath) attacked = attacked || isAttacked(s, us ^ 1);
-        count += attacked ? 0 : 1;
+    for (const CastlingRule& rule : castlingRules[us]) {
+        if ((pos.castleRights & rule.right) && (pos.pieces[us][Rook] & setMask[rule.rookFrom]) &&
+            !(pos.occupiedAll & rule.mustBeEmpty) && !isAttacked(rule.mustBeSafe[0], us ^ 1) &&
+            !isAttacked(rule.mustBeSafe[1], us ^ 1) && !isAttacked(rule.mustBeSafe[2], us ^ 1))
+            ++count;
     }
     return count;
 }
@@ -84,7 +71,7 @@ uint64_t countCastling(Side us) {
 Bitboard pinnedPieces(Side us, Square k) {
     const Bitboard* q = pos.pieces[us ^ 1];
     const Bitboard snipers =
-        (stepAttacks[3][k] & (q[Bishop] | q[Queen])) | (stepAttacks[4][k] & (q[Rook] | q[Queen]));
+        (stepAttacks[Bishop][k] & (q[Bishop] | q[Queen])) | (stepAttacks[Rook][k] & (q[Rook] | q[Queen]));
     Bitboard pinned = 0;
     for (Bitboard b = snipers; b; b &= clearMask[firstOne(b)]) {
         const Bitboard between = pathTo[k][firstOne(b)] & clearMask[firstOne(b)] & pos.occupiedAll;
@@ -97,7 +84,7 @@ Bitboard pinnedPieces(Side us, Square k) {
 inline Bitboard pieceTargets(PieceType t, Square s) {
     switch (t) {
         case Knight:
-            return stepAttacks[2][s];
+            return stepAttacks[Knight][s];
         case Bishop:
             return bishopAttacks(s);
         case Rook:
@@ -127,7 +114,7 @@ uint64_t countLegalMovesOutOfCheck(Side us, Square k) {
         else if (pos.board[s] != Knight)
             count += uint64_t(popCount(pieceTargets(pos.board[s], s) & notOwn & pinLine));
     }
-    for (Bitboard b = stepAttacks[6][k] & notOwn; b; b &= clearMask[firstOne(b)])
+    for (Bitboard b = stepAttacks[King][k] & notOwn; b; b &= clearMask[firstOne(b)])
         count += isAttacked(firstOne(b), us ^ 1) ? 0 : 1;
     count += countEnPassant(us, k);
     if (pos.castleRights) count += countCastling(us);
