@@ -15,7 +15,7 @@ if command -v npm >/dev/null; then
         echo "warning: npm ci failed; the notation reproducibility check will be skipped" >&2
 fi
 build() {  # build DIR TYPE SANITIZERS
-    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" -DTAVRIN_SANITIZE="$3" >/dev/null
+    cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" -DTAVRIN_SANITIZE="$3" -DTAVRIN_RELEASE=OFF >/dev/null
     cmake --build "$1" -j "$jobs"
 }
 

@@ -144,9 +144,10 @@ int32_t evaluateKing(Side side) {
 
 int32_t evaluateDevelopment(Side side) {
     const Bitboard* p = pos.pieces[side];
-    const Bitboard knightHomes = side == White ? squareBits({B1, G1}) : squareBits({B8, G8});
-    const Bitboard bishopHomes = side == White ? squareBits({C1, F1}) : squareBits({C8, F8});
-    int32_t score = -8 * popCount((p[Knight] & knightHomes) | (p[Bishop] & bishopHomes));
+    // Constants of their own: built from lists at run time they cost more than the term.
+    static constexpr Bitboard knightHomes[2] = {squareBits({B1, G1}), squareBits({B8, G8})};
+    static constexpr Bitboard bishopHomes[2] = {squareBits({C1, F1}), squareBits({C8, F8})};
+    int32_t score = -8 * popCount((p[Knight] & knightHomes[side]) | (p[Bishop] & bishopHomes[side]));
     if (pos.castled[side] || pos.stackTop / 2 + 1 >= 20) return score;
 
     const int32_t* moved = pos.moveCount;

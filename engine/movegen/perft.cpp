@@ -1,14 +1,145 @@
 #include "engine/movegen/perft.h"
 
+#include "engine/board/attacks.h"
+#include "engine/board/castling.h"
 #include "engine/board/makemove.h"
+#include "engine/board/squares.h"
 #include "engine/movegen/movegen.h"
 
-uint64_t perft(int depth, int ply) {
-    if (depth <= 0) return 1;
+namespace {
+
+constexpr Bitboard fileA = fileBits(FileA);
+constexpr Bitboard fileH = fileBits(FileH);
+constexpr Bitboard rank1 = rankBits(Rank1);
+constexpr Bitboard rank3 = rankBits(Rank3);
+constexpr Bitboard rank6 = rankBits(Rank6);
+constexpr Bitboard rank8 = rankBits(Rank8);
+
+// Targets on the last rank are four moves each (the promotions).
+inline uint64_t countTargets(Bitboard targets, Bitboard lastRank) {
+    return uint64_t(popCount(targets & ~lastRank)) + 4 * uint64_t(popCount(targets & lastRank));
+}
+
+// Pushes and ordinary captures of `pawns`, each kept only when its target is in `allowed`
+// (the pin line of a pinned pawn). En-passant captures are counted apart.
+uint64_t countPawnMoves(Side us, Bitboard pawns, Bitboard allowed) {
+    const Bitboard empty = ~pos.occupiedAll;
+    const Bitboard enemies = pos.occupied[us ^ 1] & allowed;
+    if (us == White) {
+        const Bitboard single = (pawns >> 8) & empty;
+        const Bitboard doubleStep = ((single & rank3) >> 8) & empty;
+        return countTargets(single & allowed, rank8) + uint64_t(popCount(doubleStep & allowed)) +
+               countTargets(((pawns & ~fileA) >> 7) & enemies, rank8) +
+               countTargets(((pawns & ~fileH) >> 9) & enemies, rank8);
+    }
+    const Bitboard single = (pawns << 8) & empty;
+    const Bitboard doubleStep = ((single & rank6) << 8) & empty;
+    return countTargets(single & allowed, rank1) + uint64_t(popCount(doubleStep & allowed)) +
+           countTargets(((pawns & ~fileH) << 7) & enemies, rank1) +
+           countTargets(((pawns & ~fileA) << 9) & enemies, rank1);
+}
+
+// En-passant captures change two squares of one line, so each is played and tested.
+uint64_t countEnPassant(Side us, Square k) {
+    const Square ep = pos.epSquare;
+    if (ep < 0) return 0;
+    uint64_t count = 0;
+    for (Bitboard b = stepAttacks[pawnAttackKind[us ^ 1]][ep] & pos.pieces[us][Pawn]; b;
+         b &= clearMask[firstOne(b)]) {
+        Move m = Move(firstOne(b) * 64 + ep) | EnPassantFlag;
+        makeMove(us, m);
+        count += isAttacked(k, us ^ 1) ? 0 : 1;
+        unmakeMove(us ^ 1, m);
+    }
+    return count;
+}
+
+// Castling as the generator offers it: the right, the rook at home, the squares between
+// empty, and the king's three squares unattacked.
+uint64_t countCastling(Side us) {
+    uint64_t count = 0;
+    for (const CastlingRule& rule : castlingRules[us]) {
+        if ((pos.castleRights & rule.right) && (pos.pieces[us][Rook] & setMask[rule.rookFrom]) &&
+            !(pos.occupiedAll & rule.mustBeEmpty) && !isAttacked(rule.mustBeSafe[0], us ^ 1) &&
+            !isAttacked(rule.mustBeSafe[1], us ^ 1) && !isAttacked(rule.mustBeSafe[2], us ^ 1))
+            ++count;
+    }
+    return count;
+}
+
+// The pieces of us that stand alone between their king and an enemy slider on its line.
+Bitboard pinnedPieces(Side us, Square k) {
+    const Bitboard* q = pos.pieces[us ^ 1];
+    const Bitboard snipers =
+        (stepAttacks[Bishop][k] & (q[Bishop] | q[Queen])) | (stepAttacks[Rook][k] & (q[Rook] | q[Queen]));
+    Bitboard pinned = 0;
+    for (Bitboard b = snipers; b; b &= clearMask[firstOne(b)]) {
+        const Bitboard between = pathTo[k][firstOne(b)] & clearMask[firstOne(b)] & pos.occupiedAll;
+        if (between && !(between & (between - 1))) pinned |= between & pos.occupied[us];
+    }
+    return pinned;
+}
+
+// The targets of the piece of type t on s.
+inline Bitboard pieceTargets(PieceType t, Square s) {
+    switch (t) {
+        case Knight:
+            return stepAttacks[Knight][s];
+        case Bishop:
+            return bishopAttacks(s);
+        case Rook:
+            return rookAttacks(s);
+        default:
+            return queenAttacks(s);
+    }
+}
+
+// The legal moves of the side to move when it is not in check, counted without making them:
+// an unpinned piece may go anywhere it attacks, a pinned one only along its pin line, and the
+// king to every unattacked square (no slider attacks the king, so none sees through it).
+uint64_t countLegalMovesOutOfCheck(Side us, Square k) {
+    const Bitboard* p = pos.pieces[us];
+    const Bitboard notOwn = ~pos.occupied[us];
+    const Bitboard pinned = pinnedPieces(us, k);
+    uint64_t count = 0;
+    for (PieceType t = Knight; t <= Queen; ++t)
+        for (Bitboard b = p[t] & ~pinned; b; b &= clearMask[firstOne(b)])
+            count += uint64_t(popCount(pieceTargets(t, firstOne(b)) & notOwn));
+    count += countPawnMoves(us, p[Pawn] & ~pinned, ~Bitboard(0));
+    for (Bitboard b = pinned; b; b &= clearMask[firstOne(b)]) {
+        const Square s = firstOne(b);
+        const Bitboard pinLine = rays[k][directionBetween[k][s]];
+        if (pos.board[s] == Pawn)
+            count += countPawnMoves(us, setMask[s], pinLine);
+        else if (pos.board[s] != Knight)
+            count += uint64_t(popCount(pieceTargets(pos.board[s], s) & notOwn & pinLine));
+    }
+    for (Bitboard b = stepAttacks[King][k] & notOwn; b; b &= clearMask[firstOne(b)])
+        count += isAttacked(firstOne(b), us ^ 1) ? 0 : 1;
+    count += countEnPassant(us, k);
+    if (pos.castleRights) count += countCastling(us);
+    return count;
+}
+
+// The number of legal moves: counted directly out of check, from the filtered list in check.
+uint64_t countLegalMoves(int ply) {
+    const Side us = pos.sideToMove;
+    const Square k = pos.kingSquare[us];
+    if (!isAttacked(k, us ^ 1)) return countLegalMovesOutOfCheck(us, k);
     startPly(ply);
     generateAllMoves(ply);
     removeIllegalMoves(ply);
-    if (depth == 1) return uint64_t(plyMoves[ply + 1] - plyMoves[ply]);
+    return uint64_t(plyMoves[ply + 1] - plyMoves[ply]);
+}
+
+}  // namespace
+
+uint64_t perft(int depth, int ply) {
+    if (depth <= 0) return 1;
+    if (depth == 1) return countLegalMoves(ply);
+    startPly(ply);
+    generateAllMoves(ply);
+    removeIllegalMoves(ply);
     const Side us = pos.sideToMove;
     uint64_t nodes = 0;
     for (ScoredMove* entry = plyMoves[ply]; entry < plyMoves[ply + 1]; ++entry) {

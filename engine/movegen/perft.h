@@ -1,5 +1,5 @@
 // Perft: the leaf nodes a number of plies below the current position, counted with the
-// engine's own generator and legality filter (the last ply counts the filtered list). The
+// engine's own generator and legality filter; the last ply only counts the legal moves. The
 // position is left as it was.
 #pragma once
 

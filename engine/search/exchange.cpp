@@ -48,22 +48,6 @@ inline Bitboard attackersOfBothSides(Square s) {
 
 }  // namespace
 
-void addXrayAttacker(Square target, Square through, Side side, Bitboard& sideSet, Bitboard& otherSet) {
-    int d = directionBetween[target][through];
-    if (d < 0) return;
-    Bitboard behind = rays[through][d] & pos.occupiedAll;
-    if (!behind) return;
-    Square nearest = target < through ? firstOne(behind) : lastOne(behind);
-    PieceType type = pos.board[nearest];
-    bool diagonal = d <= NorthEast;
-    if (type == Queen || (type == Rook && !diagonal) || (type == Bishop && diagonal)) {
-        if (pos.occupied[side] & setMask[nearest])
-            sideSet |= setMask[nearest];
-        else
-            otherSet |= setMask[nearest];
-    }
-}
-
 int32_t staticExchange(Move m) {
     Square to = moveTo(m);
     Square from = moveFrom(m);
