@@ -1,6 +1,7 @@
 #include "engine/search/exchange.h"
 
 #include <array>
+#include <cstdint>
 
 #include "engine/board/attacks.h"
 #include "engine/movegen/move.h"
@@ -14,8 +15,12 @@ constexpr auto xrayBehind = [] {
     return kinds;
 }();
 
-// One piece per capture, plus the first move: at most 32 pieces can take part.
-constexpr int MaxGainEntries = 34;
+// One piece per capture: at most 32 pieces can take part, so at most 33 balances are looked at.
+constexpr int MaxCaptures = 33;
+
+inline int32_t clampInto(int32_t value, int32_t low, int32_t high) {
+    return value < low ? low : value > high ? high : value;
+}
 
 // The least valuable piece of `side` in `attackers`: its square, and its type in `type`.
 inline Square leastValuableAttacker(Bitboard attackers, Side side, PieceType& type) {
@@ -61,46 +66,46 @@ int32_t staticExchange(Move m) {
     if (xrayBehind[pos.board[from]]) addXrayAttacker(to, from, s, ours, theirs);
 
     // Step 2: the first capture, and the value then standing on the target.
-    int32_t gain[MaxGainEntries];
+    int32_t balance;  // the running material balance for the moving side
     int32_t onTarget;
     PieceType promotion = movePromotion(m);
     if (promotion) {
-        gain[0] = pieceValue[promotion] - 100;
+        balance = pieceValue[promotion] - 100;
         onTarget = pieceValue[promotion];
     } else {
-        gain[0] = isEnPassant(m) ? 100 : pieceValue[pos.board[to]];
+        balance = isEnPassant(m) ? 100 : pieceValue[pos.board[to]];
         onTarget = pieceValue[pos.board[from]];
     }
-    if (!theirs) return gain[0];  // nothing can recapture
-    int n = 1;
+    if (!theirs) return balance;  // nothing can recapture
 
-    // Step 3: alternate recaptures, each side with its least valuable attacker. The gains are
-    // running balances for the moving side.
-    while (n < MaxGainEntries - 1) {
+    // Step 3: alternate recaptures, each side with its least valuable attacker; after each
+    // capture the other side may stop. The result is min(b0, max(b1, min(b2, ...))) over the
+    // balances b0, b1, ... after each capture. It is folded from the front: the rest of the
+    // sequence can only move the result within [low, high], and each balance narrows that
+    // window from one side. Once it is closed, no later capture can change the result.
+    int32_t low = INT32_MIN;
+    int32_t high = balance;
+    int n = 1;  // captures so far
+    while (n < MaxCaptures) {
         PieceType type;
-        if (!theirs) break;
+        if (!theirs) return high;
         Square q = leastValuableAttacker(theirs, o, type);
         theirs &= clearMask[q];
         if (xrayBehind[type]) addXrayAttacker(to, q, o, theirs, ours);
-        gain[n] = gain[n - 1] - onTarget;
+        balance -= onTarget;
         ++n;
         onTarget = pieceValue[type];
+        low = clampInto(balance, low, high);  // we may stop after their capture: at least this
+        if (low == high || !ours) return low;
 
-        if (!ours) break;
         q = leastValuableAttacker(ours, s, type);
         ours &= clearMask[q];
         if (xrayBehind[type]) addXrayAttacker(to, q, s, ours, theirs);
-        gain[n] = gain[n - 1] + onTarget;
+        balance += onTarget;
         ++n;
         onTarget = pieceValue[type];
+        high = clampInto(balance, low, high);  // they may stop after ours: at most this
+        if (low == high) return high;
     }
-
-    // Step 4: fold back; each side makes its capture only when it improves its balance.
-    for (int i = n - 1; i >= 1; --i) {
-        if (i & 1)
-            gain[i - 1] = gain[i - 1] < gain[i] ? gain[i - 1] : gain[i];
-        else
-            gain[i - 1] = gain[i - 1] > gain[i] ? gain[i - 1] : gain[i];
-    }
-    return gain[0];
+    return high;
 }

@@ -252,6 +252,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     int prunedCount = 0;
     for (;;) {
         makeMove(us, entry->move);
+        prefetchHash(them);  // the child probes its bucket first thing
         if (kingAttacked(us)) {
             unmakeMove(them, entry->move);
         } else if (futility && futile(us, margin, alpha, true)) {
@@ -288,6 +289,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         bool found = false;
         while (pick()) {
             makeMove(us, entry->move);
+            prefetchHash(them);
             if (kingAttacked(us) || (futility && futile(us, margin, alpha, false))) {
                 unmakeMove(them, entry->move);
                 continue;

@@ -51,10 +51,14 @@ void storeHash(Side side, int depth, int ply, int32_t alpha, int32_t beta, int32
 // Returns one of the answers above and, unless HashMiss, the entry's move and score.
 int probeHash(Side side, int depth, int ply, int32_t& scoreOut, Move& moveOut);
 // Asks the processor to fetch the current position's bucket, which the node probes or
-// stores into a little later. (Forced inline: GCC 12 drops the prefetch of an ordinary
-// inline function.)
+// stores into a little later. A bucket of two entries often spans two cache lines, so both
+// its first and its last byte are fetched. (Forced inline: GCC 12 drops the prefetch of an
+// ordinary inline function.)
 inline __attribute__((always_inline)) void prefetchHash(Side side) {
-    if (hashTable[side]) __builtin_prefetch(hashBucket(side));
+    if (!hashTable[side]) return;
+    const char* bucket = reinterpret_cast<const char*>(hashBucket(side));
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + 2 * sizeof(HashEntry) - 1);
 }
 // The move stored for the current position, 0 when there is none.
 Move hashMoveOf(Side side);
