@@ -98,8 +98,10 @@ int32_t evaluateKnights(Side side) {
 int32_t evaluateBishops(Side side) {
     const Bitboard bishops = pos.pieces[side][Bishop];
     if (!bishops) return 0;
-    requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
+    requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
+    // No single bishop reaches a weak pawn unless all of them together do.
+    const bool weakInReach = (attackMaps[side][Bishop] & enemyWeak) != 0;
     int32_t score = -30 * popCount(bishops & pinnedPieces);
     for (Bitboard b = bishops; b;) {
         const Square s = popFirst(b);
@@ -109,7 +111,7 @@ int32_t evaluateBishops(Side side) {
             if (defendedByPawn(side, s)) v += 8;
         }
         if (fianchettoed(side, s)) v += 8;
-        if (bishopAttacks(s) & enemyWeak) v += 2;
+        if (weakInReach && (bishopAttacks(s) & enemyWeak)) v += 2;
         score += v;
     }
     if (bishops & (bishops - 1)) score += 18;
@@ -119,13 +121,14 @@ int32_t evaluateBishops(Side side) {
 int32_t evaluateRooks(Side side) {
     const Bitboard rooks = pos.pieces[side][Rook];
     if (!rooks) return 0;
-    requireProduced(PinnedPiecesReady | PawnSetsWhite | PawnSetsBlack);
+    requireProduced(AttackMapsReady | PinnedPiecesReady | PawnSetsWhite | PawnSetsBlack);
     const Side opp = side ^ 1;
     const Bitboard ownPawns = pos.pieces[side][Pawn];
     const Bitboard enemyPawns = pos.pieces[opp][Pawn];
     const Bitboard enemyWeak = weakPawns[opp];
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     const bool onSeventhMatters = seventhRankMatters(side);
+    const bool weakInReach = (attackMaps[side][Rook] & enemyWeak) != 0;
     int32_t score = -50 * popCount(rooks & pinnedPieces);
     for (Bitboard b = rooks; b;) {
         const Square s = popFirst(b);
@@ -141,7 +144,7 @@ int32_t evaluateRooks(Side side) {
         if (gamePhase >= 7)
             v += rookAndPassers(passedPawns[White] & onFile, ranks5To8, rays[s][North], rays[s][South]);
         v += rookAndPassers(passedPawns[Black] & onFile, ranks1To4, rays[s][South], rays[s][North]);
-        if (rookAttacks(s) & enemyWeak) v += 2;
+        if (weakInReach && (rookAttacks(s) & enemyWeak)) v += 2;
         if (rowOf(s) == seventhRow(side) && onSeventhMatters) v += 30;
         score += v;
     }
@@ -151,15 +154,16 @@ int32_t evaluateRooks(Side side) {
 int32_t evaluateQueens(Side side) {
     const Bitboard queens = pos.pieces[side][Queen];
     if (!queens) return side == pos.computerSide ? -25 : 0;
-    requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
+    requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
+    const bool weakInReach = (attackMaps[side][Queen] & enemyWeak) != 0;
     const Square enemyKing = pos.kingSquare[side ^ 1];
     int32_t score = -90 * popCount(queens & pinnedPieces);
     for (Bitboard b = queens; b;) {
         const Square s = popFirst(b);
         int32_t v = mobilityOf(queenXray(s, side), side);
         if (kingDistance[enemyKing][s] < 3) v += 12;
-        if (queenAttacks(s) & enemyWeak) v += 2;
+        if (weakInReach && (queenAttacks(s) & enemyWeak)) v += 2;
         score += v;
     }
     return score;
