@@ -69,6 +69,18 @@ inline int32_t mobilityOf(Bitboard attacks, Side side) {
            popCount(attacks & kingZone[pos.kingSquare[side]][2]);
 }
 
+// The x-ray sets of the piece terms from the plain attacks computeAttackMaps left: the lookup
+// stops at the first man of each line, so unless one of those first men is see-through the
+// x-ray set is the plain one.
+inline Bitboard diagonalXray(Square s, Side side) {
+    const Bitboard plain = diagonalAttacksFrom[s];
+    return plain & (pos.pieces[side][Bishop] | pos.pieces[side][Queen]) ? bishopXray(s, side) : plain;
+}
+inline Bitboard straightXray(Square s, Side side) {
+    const Bitboard plain = straightAttacksFrom[s];
+    return plain & (pos.pieces[side][Rook] | pos.pieces[side][Queen]) ? rookXray(s, side) : plain;
+}
+
 }  // namespace
 
 int32_t pieceMobility(Square square, Side side) {
@@ -100,18 +112,16 @@ int32_t evaluateBishops(Side side) {
     if (!bishops) return 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    // No single bishop reaches a weak pawn unless all of them together do.
-    const bool weakInReach = (attackMaps[side][Bishop] & enemyWeak) != 0;
     int32_t score = -30 * popCount(bishops & pinnedPieces);
     for (Bitboard b = bishops; b;) {
         const Square s = popFirst(b);
-        int32_t v = mobilityOf(bishopXray(s, side), side);
+        int32_t v = mobilityOf(diagonalXray(s, side), side);
         if (safeOutpost(side, s)) {
             v += 8;
             if (defendedByPawn(side, s)) v += 8;
         }
         if (fianchettoed(side, s)) v += 8;
-        if (weakInReach && (bishopAttacks(s) & enemyWeak)) v += 2;
+        if (diagonalAttacksFrom[s] & enemyWeak) v += 2;
         score += v;
     }
     if (bishops & (bishops - 1)) score += 18;
@@ -128,13 +138,12 @@ int32_t evaluateRooks(Side side) {
     const Bitboard enemyWeak = weakPawns[opp];
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     const bool onSeventhMatters = seventhRankMatters(side);
-    const bool weakInReach = (attackMaps[side][Rook] & enemyWeak) != 0;
     int32_t score = -50 * popCount(rooks & pinnedPieces);
     for (Bitboard b = rooks; b;) {
         const Square s = popFirst(b);
         const int file = columnOf(s);
         const Bitboard onFile = fileMask[file];
-        int32_t v = mobilityOf(rookXray(s, side), side);
+        int32_t v = mobilityOf(straightXray(s, side), side);
         if (gamePhase <= 6 && !(ownPawns & onFile)) {
             if (file == 5 && enemyKingFile >= 4) v += 40;
             v += 5;
@@ -144,7 +153,7 @@ int32_t evaluateRooks(Side side) {
         if (gamePhase >= 7)
             v += rookAndPassers(passedPawns[White] & onFile, ranks5To8, rays[s][North], rays[s][South]);
         v += rookAndPassers(passedPawns[Black] & onFile, ranks1To4, rays[s][South], rays[s][North]);
-        if (weakInReach && (rookAttacks(s) & enemyWeak)) v += 2;
+        if (straightAttacksFrom[s] & enemyWeak) v += 2;
         if (rowOf(s) == seventhRow(side) && onSeventhMatters) v += 30;
         score += v;
     }
@@ -156,14 +165,13 @@ int32_t evaluateQueens(Side side) {
     if (!queens) return side == pos.computerSide ? -25 : 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    const bool weakInReach = (attackMaps[side][Queen] & enemyWeak) != 0;
     const Square enemyKing = pos.kingSquare[side ^ 1];
     int32_t score = -90 * popCount(queens & pinnedPieces);
     for (Bitboard b = queens; b;) {
         const Square s = popFirst(b);
-        int32_t v = mobilityOf(queenXray(s, side), side);
+        int32_t v = mobilityOf(diagonalXray(s, side) | straightXray(s, side), side);
         if (kingDistance[enemyKing][s] < 3) v += 12;
-        if (weakInReach && (queenAttacks(s) & enemyWeak)) v += 2;
+        if ((diagonalAttacksFrom[s] | straightAttacksFrom[s]) & enemyWeak) v += 2;
         score += v;
     }
     return score;
