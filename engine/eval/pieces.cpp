@@ -179,7 +179,8 @@ int32_t evaluateQueens(Side side) {
 
 int32_t evaluateTrappedBishops(Side side) {
     const Bitboard bishops = pos.pieces[side][Bishop];
-    if (!bishops) return 0;
+    static constexpr Bitboard trapSquares[2] = {squareBits({A7, H7}), squareBits({A2, H2})};
+    if (!(bishops & trapSquares[side])) return 0;
     struct Trap {
         Square bishop, pawn;
     };
