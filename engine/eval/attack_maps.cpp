@@ -29,10 +29,12 @@ inline Bitboard sliderAttacksFrom(Square s, int kind) {
     return diagonalAttacksFrom[s] | straightAttacksFrom[s];
 }
 
-// For each of side's sliders on `sliders` (empty-board lines of `kind`), the one enemy man that
+// For each of side's sliders of `kind` (on their empty-board lines), the one enemy man that
 // alone stands between the slider and one of `targets`. That man is the first on its line, so
 // among the slider's attacks, and a target among the attacks has nothing in between.
-inline Bitboard pinsBy(Bitboard sliders, int kind, Bitboard targets, Bitboard enemyMen, Bitboard occupied) {
+inline Bitboard pinsBy(Side side, int kind, Bitboard targets, Bitboard enemyMen, Bitboard occupied) {
+    if (!(attackMaps[side][kind] & enemyMen)) return 0;  // no slider of the kind attacks one
+    const Bitboard sliders = pos.pieces[side][kind];
     Bitboard pinned = 0;
     for (Bitboard b = sliders; b;) {
         const Square from = popFirst(b);
@@ -96,19 +98,15 @@ void computePinnedPieces() {
     Bitboard pinned = 0;
     for (Side s = White; s <= Black; ++s) {
         const Side t = s ^ 1;
-        const Bitboard* own = pos.pieces[s];
         const Bitboard* q = pos.pieces[t];
         const Bitboard undefended = ~attackMaps[t][AllAttacks];
         const Bitboard men = pos.occupied[t];
-        pinned |=
-            pinsBy(own[Bishop], Bishop, q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended),
-                   men, occupied);
-        pinned |=
-            pinsBy(own[Rook], Rook, q[King] | q[Queen] | ((q[Rook] | q[Bishop] | q[Knight]) & undefended),
-                   men, occupied);
-        pinned |=
-            pinsBy(own[Queen], Queen, q[King] | ((q[Queen] | q[Rook] | q[Bishop] | q[Knight]) & undefended),
-                   men, occupied);
+        pinned |= pinsBy(s, Bishop, q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended),
+                         men, occupied);
+        pinned |= pinsBy(s, Rook, q[King] | q[Queen] | ((q[Rook] | q[Bishop] | q[Knight]) & undefended), men,
+                         occupied);
+        pinned |= pinsBy(s, Queen, q[King] | ((q[Queen] | q[Rook] | q[Bishop] | q[Knight]) & undefended), men,
+                         occupied);
     }
     pinnedPieces = pinned;
     markProduced(PinnedPiecesReady);
