@@ -18,6 +18,19 @@ using namespace sq;
 constexpr Bitboard filesBToG = filesBits(FileB, FileG);
 constexpr Bitboard ranks2To7 = ranksBits(Rank2, Rank7);
 
+// Every square of b and all squares above them on their files (towards higher bit numbers).
+constexpr Bitboard fillUp(Bitboard b) {
+    b |= b << 8;
+    b |= b << 16;
+    return b | b << 32;
+}
+// The files holding a man of b, as one byte: bit 7 - file.
+constexpr unsigned occupiedFiles(Bitboard b) {
+    b |= b >> 32;
+    b |= b >> 16;
+    return unsigned(b | b >> 8) & 255;
+}
+
 // Pawns of `pawns` standing where they attack square s, for a pawn of `side`.
 inline int pawnsAttacking(Bitboard pawns, Side side, Square s) {
     return popCount(pawns & stepAttacks[pawnAttackKind[side ^ 1]][s]);
@@ -67,15 +80,15 @@ int32_t pawnStructure(Side side) {
         if ((attacks & enemy) && (attacks & own)) score -= 18;
     }
 
-    for (int file = 0; file < 8; ++file) {
+    // Doubled: one penalty per file with a pawn above another. Isolated: files with pawns and
+    // none on either neighbour, each pawn penalised.
+    score -= (gamePhase + 8) * popCount(occupiedFiles(own & (fillUp(own) << 8)));
+    const unsigned files = occupiedFiles(own);
+    for (unsigned isolated = files & ~(files << 1 | files >> 1) & 255; isolated; isolated &= isolated - 1) {
+        const int file = 7 - __builtin_ctz(isolated);
         const Bitboard onFile = own & fileMask[file];
-        if (!onFile) continue;
-        const int count = popCount(onFile);
-        if (count >= 2) score -= gamePhase + 8;
-        if (!(own & neighbourFiles[file])) {
-            score += isolatedPawnPenalty[(enemy & fileMask[file]) ? 0 : 1][file] * count;
-            weak |= onFile;
-        }
+        score += isolatedPawnPenalty[(enemy & fileMask[file]) ? 0 : 1][file] * popCount(onFile);
+        weak |= onFile;
     }
 
     if (side == rootSide) {
