@@ -47,7 +47,8 @@ int32_t castlingProspects(Side side, Square k, Bitboard ownPawns) {
 
 // Penalties for missing pawns on the king's file and on its neighbour toward the nearer edge.
 int32_t openFiles(int kingFile, Bitboard ownPawns, Bitboard enemyPawns) {
-    const int neighbour = kingFile == 0 ? 1 : kingFile <= 3 ? kingFile - 1 : kingFile <= 6 ? kingFile + 1 : 6;
+    static constexpr int8_t nearerEdgeNeighbour[8] = {1, 0, 1, 2, 5, 6, 7, 6};
+    const int neighbour = nearerEdgeNeighbour[kingFile];
     int32_t score = 0;
     for (int file : {kingFile, neighbour}) {
         if (!(ownPawns & fileMask[file])) score -= 10;
