@@ -1,4 +1,6 @@
 // King safety before the endgame, king activity in the endgame, and development.
+#include <array>
+
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
@@ -18,6 +20,19 @@ constexpr Bitboard queenSideProspect[2] = {squareBits({B2, C2, D2}), squareBits(
 // [side]: enemy pawns that meet a hook pawn on g3/g6 or b3/b6.
 constexpr Bitboard kingSideHookTargets = squareBits({F4, H4, F5, H5});
 constexpr Bitboard queenSideHookTargets = squareBits({A4, C4, A5, C5});
+
+// [side][king square]: the squares next to the king on the rank in front of it.
+constexpr auto shieldSquares = [] {
+    std::array<std::array<Bitboard, 64>, 2> squares{};
+    for (Side side = White; side <= Black; ++side)
+        for (Square k = 0; k < 64; ++k) {
+            const int row = rowOf(k) + (side == White ? 1 : -1);
+            if (row < 0 || row > 7) continue;
+            for (int file = columnOf(k) - 1; file <= columnOf(k) + 1; ++file)
+                if (file >= 0 && file <= 7) squares[side][k] |= squareBit(makeSquare(row, file));
+        }
+    return squares;
+}();
 
 // King in the endgame: a central square, mobility, nearness to the pawns (the squares in
 // front of White pawns weigh ten times as much as Black pawns), and an enemy weak pawn next
@@ -94,11 +109,7 @@ int32_t kingSafety(Side side, Square k) {
 
     int32_t score = (kingMiddlegameTable[k] * (6 - gamePhase) + kingEndgameTable[k] * gamePhase) / 6;
 
-    const int aheadRow = rowOf(k) + (side == White ? 1 : -1);
-    const int shield = aheadRow >= 0 && aheadRow <= 7
-                           ? popCount(stepAttacks[King][k] & rankMask[aheadRow] & ownPawns)
-                           : 0;
-    score += kingShield[shield];
+    score += kingShield[popCount(shieldSquares[side][k] & ownPawns)];
 
     if (!pos.castled[side]) score += castlingProspects(side, k, ownPawns);
 
