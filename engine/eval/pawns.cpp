@@ -142,13 +142,12 @@ int32_t pawnsWithPieces(Side side) {
         }
     }
 
-    const Bitboard occupied = pos.occupiedAll;
-    const Square d = side == White ? D2 : D7;
-    const Square e = side == White ? E2 : E7;
-    const int forward = forwardStep(side);
-    if (((own & setMask[d]) && (occupied & setMask[d + forward])) ||
-        ((own & setMask[e]) && (occupied & setMask[e + forward])))
-        score -= 48;
+    // A d- or e-pawn on its home square with the square in front of it taken. Square s + 8 is
+    // bit 63 - s - 8, so the set of men shifted by eight bits lines each square up with the one
+    // in front of it.
+    static constexpr Bitboard centreHomes[2] = {squareBits({D2, E2}), squareBits({D7, E7})};
+    const Bitboard blockedFront = side == White ? pos.occupiedAll << 8 : pos.occupiedAll >> 8;
+    if (own & centreHomes[side] & blockedFront) score -= 48;
 
     if (passed && oppPieces == 0) {
         const bool sideToMove = pos.sideToMove == side;
