@@ -177,10 +177,11 @@ int32_t evaluateQueens(Side side) {
     return score;
 }
 
-int32_t evaluateTrappedBishops(Side side) {
-    const Bitboard bishops = pos.pieces[side][Bishop];
-    static constexpr Bitboard trapSquares[2] = {squareBits({A7, H7}), squareBits({A2, H2})};
-    if (!(bishops & trapSquares[side])) return 0;
+namespace {
+
+// The exchange test of evaluateTrappedBishops, kept out of line so that the common case (no
+// bishop on a trap square) needs no saved registers.
+[[gnu::noinline]] int32_t trappedBishopPenalty(Side side, Bitboard bishops) {
     struct Trap {
         Square bishop, pawn;
     };
@@ -193,6 +194,15 @@ int32_t evaluateTrappedBishops(Side side) {
             score -= 250;
     }
     return score;
+}
+
+}  // namespace
+
+int32_t evaluateTrappedBishops(Side side) {
+    const Bitboard bishops = pos.pieces[side][Bishop];
+    static constexpr Bitboard trapSquares[2] = {squareBits({A7, H7}), squareBits({A2, H2})};
+    if (!(bishops & trapSquares[side])) return 0;
+    return trappedBishopPenalty(side, bishops);
 }
 
 int32_t evaluateSeventhRank(Side side) {
