@@ -37,11 +37,11 @@ inline Bitboard pinsBy(Side side, int kind, Bitboard targets, Bitboard enemyMen,
     const Bitboard sliders = pos.pieces[side][kind];
     Bitboard pinned = 0;
     for (Bitboard b = sliders; b;) {
-        const Square from = popFirst(b);
+        const Square from = popSquare(b);
         const Bitboard attacks = sliderAttacksFrom(from, kind);
         if (!(attacks & enemyMen)) continue;
         for (Bitboard t = stepAttacks[kind][from] & targets & ~attacks; t;) {
-            const Square target = popFirst(t);
+            const Square target = popSquare(t);
             const Bitboard between = pathTo[from][target] & clearMask[target] & occupied;
             if ((between & enemyMen) && !(between & (between - 1))) pinned |= between;
         }
@@ -56,17 +56,17 @@ void computeAttackMaps() {
         const Bitboard* p = pos.pieces[side];
         Bitboard* maps = attackMaps[side];
         Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
-        for (Bitboard b = p[Knight]; b;) knights |= stepAttacks[Knight][popFirst(b)];
+        for (Bitboard b = p[Knight]; b;) knights |= stepAttacks[Knight][popSquare(b)];
         for (Bitboard b = p[Bishop]; b;) {
-            const Square s = popFirst(b);
+            const Square s = popSquare(b);
             bishops |= diagonalAttacksFrom[s] = bishopAttacks(s);
         }
         for (Bitboard b = p[Rook]; b;) {
-            const Square s = popFirst(b);
+            const Square s = popSquare(b);
             rooks |= straightAttacksFrom[s] = rookAttacks(s);
         }
         for (Bitboard b = p[Queen]; b;) {
-            const Square s = popFirst(b);
+            const Square s = popSquare(b);
             queens |= (diagonalAttacksFrom[s] = bishopAttacks(s)) | (straightAttacksFrom[s] = rookAttacks(s));
         }
         maps[Knight] = knights;

@@ -39,8 +39,8 @@ constexpr auto shieldSquares = [] {
 // to the king.
 int32_t kingActivity(Side side, Square k) {
     int32_t score = kingEndgameTable[k] + pieceMobility(k, side);
-    for (Bitboard b = pos.pieces[White][Pawn]; b;) score += 5 - 10 * kingDistance[k][popFirst(b) + 8];
-    for (Bitboard b = pos.pieces[Black][Pawn]; b;) score += 5 - kingDistance[k][popFirst(b)];
+    for (Bitboard b = pos.pieces[White][Pawn]; b;) score += 5 - 10 * kingDistance[k][popSquare(b) + 8];
+    for (Bitboard b = pos.pieces[Black][Pawn]; b;) score += 5 - kingDistance[k][popSquare(b)];
     requireProduced(pawnSetsOf(side ^ 1));
     if (stepAttacks[King][k] & weakPawns[side ^ 1]) score += 4;
     return score;
@@ -166,14 +166,14 @@ int32_t evaluateDevelopment(Side side) {
     score -= 8;
     if (moved[pos.kingSquare[side]] > 0) score -= 20;
     for (Bitboard b = p[Rook]; b;)
-        if (moved[popFirst(b)] > 0) score -= 20;
+        if (moved[popSquare(b)] > 0) score -= 20;
     if (p[Queen] && moved[firstOne(p[Queen])] > 0) score -= 40;
     for (Bitboard b = p[Knight] | p[Bishop]; b;)
-        if (moved[popFirst(b)] > 1) score -= 7;
+        if (moved[popSquare(b)] > 1) score -= 7;
     constexpr Bitboard flankFiles = filesBits(FileA, FileB) | filesBits(FileG, FileH);
     for (Bitboard b = p[Pawn] & flankFiles; b;)
-        if (moved[popFirst(b)] > 0) score -= 6;
+        if (moved[popSquare(b)] > 0) score -= 6;
     for (Bitboard b = p[Pawn] & ~flankFiles; b;)
-        if (moved[popFirst(b)] > 1) score -= 6;
+        if (moved[popSquare(b)] > 1) score -= 6;
     return score;
 }

@@ -58,7 +58,7 @@ int32_t pawnStructure(Side side) {
     int32_t score = 0;
 
     for (Bitboard b = own; b;) {
-        const Square s = popFirst(b);
+        const Square s = popSquare(b);
         const int file = columnOf(s);
         const int row = rowOf(s);
         const Square stop = s + forward;
@@ -153,7 +153,7 @@ int32_t pawnsWithPieces(Side side) {
         const bool sideToMove = pos.sideToMove == side;
         const Bitboard kingReach = sideToMove ? setMask[enemyKing] : stepAttacks[King][enemyKing];
         for (Bitboard b = passed; b;) {
-            const Square p = popFirst(b);
+            const Square p = popSquare(b);
             if (!(pawnSquareZone[side][p] & kingReach)) score += 2 * passedPawnBonus[side][rowOf(p)];
         }
     }
@@ -161,7 +161,7 @@ int32_t pawnsWithPieces(Side side) {
     const int ownKingFile = columnOf(pos.kingSquare[side]);
     if ((ownKingFile - enemyKingFile >= 4 || enemyKingFile - ownKingFile >= 4) && gamePhase < 6) {
         const Bitboard storm = own & (fileMask[enemyKingFile] | neighbourFiles[enemyKingFile]);
-        for (Bitboard b = storm; b;) score += 10 * (5 - kingDistance[enemyKing][popFirst(b)]);
+        for (Bitboard b = storm; b;) score += 10 * (5 - kingDistance[enemyKing][popSquare(b)]);
     }
     return score;
 }

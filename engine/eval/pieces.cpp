@@ -94,7 +94,7 @@ int32_t evaluateKnights(Side side) {
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     int32_t score = -30 * popCount(knights & pinnedPieces);
     for (Bitboard b = knights; b;) {
-        const Square s = popFirst(b);
+        const Square s = popSquare(b);
         int32_t v = mobilityOf(stepAttacks[Knight][s], side);
         if (edgeSquares & setMask[s]) v -= 13;
         if (safeOutpost(side, s)) {
@@ -114,7 +114,7 @@ int32_t evaluateBishops(Side side) {
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     int32_t score = -30 * popCount(bishops & pinnedPieces);
     for (Bitboard b = bishops; b;) {
-        const Square s = popFirst(b);
+        const Square s = popSquare(b);
         int32_t v = mobilityOf(diagonalXray(s, side), side);
         if (safeOutpost(side, s)) {
             v += 8;
@@ -140,7 +140,7 @@ int32_t evaluateRooks(Side side) {
     const bool onSeventhMatters = seventhRankMatters(side);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
     for (Bitboard b = rooks; b;) {
-        const Square s = popFirst(b);
+        const Square s = popSquare(b);
         const int file = columnOf(s);
         const Bitboard onFile = fileMask[file];
         int32_t v = mobilityOf(straightXray(s, side), side);
@@ -168,7 +168,7 @@ int32_t evaluateQueens(Side side) {
     const Square enemyKing = pos.kingSquare[side ^ 1];
     int32_t score = -90 * popCount(queens & pinnedPieces);
     for (Bitboard b = queens; b;) {
-        const Square s = popFirst(b);
+        const Square s = popSquare(b);
         int32_t v = mobilityOf(diagonalXray(s, side) | straightXray(s, side), side);
         if (kingDistance[enemyKing][s] < 3) v += 12;
         if ((diagonalAttacksFrom[s] | straightAttacksFrom[s]) & enemyWeak) v += 2;
