@@ -6,6 +6,8 @@
 #include "engine/eval/eval_terms.h"
 
 Bitboard attackMaps[2][7];
+Bitboard diagonalAttacksFrom[64];
+Bitboard straightAttacksFrom[64];
 Bitboard pinnedPieces;
 
 namespace {
@@ -20,14 +22,26 @@ inline Bitboard pawnAttackSet(Side side, Bitboard pawns) {
     return ((pawns & ~fileA) << 9) | ((pawns & ~fileH) << 7);
 }
 
-// For each of side's sliders on `sliders` (empty-board lines of `kind`), the one enemy man that
-// alone stands between the slider and one of `targets`.
-inline Bitboard pinsBy(Bitboard sliders, int kind, Bitboard targets, Bitboard enemyMen, Bitboard occupied) {
+// The attacks computeAttackMaps left for the slider on s, along the lines of `kind`.
+inline Bitboard sliderAttacksFrom(Square s, int kind) {
+    if (kind == Bishop) return diagonalAttacksFrom[s];
+    if (kind == Rook) return straightAttacksFrom[s];
+    return diagonalAttacksFrom[s] | straightAttacksFrom[s];
+}
+
+// For each of side's sliders of `kind` (on their empty-board lines), the one enemy man that
+// alone stands between the slider and one of `targets`. That man is the first on its line, so
+// among the slider's attacks, and a target among the attacks has nothing in between.
+inline Bitboard pinsBy(Side side, int kind, Bitboard targets, Bitboard enemyMen, Bitboard occupied) {
+    if (!(attackMaps[side][kind] & enemyMen)) return 0;  // no slider of the kind attacks one
+    const Bitboard sliders = pos.pieces[side][kind];
     Bitboard pinned = 0;
     for (Bitboard b = sliders; b;) {
-        const Square from = popFirst(b);
-        for (Bitboard t = stepAttacks[kind][from] & targets; t;) {
-            const Square target = popFirst(t);
+        const Square from = popSquare(b);
+        const Bitboard attacks = sliderAttacksFrom(from, kind);
+        if (!(attacks & enemyMen)) continue;
+        for (Bitboard t = stepAttacks[kind][from] & targets & ~attacks; t;) {
+            const Square target = popSquare(t);
             const Bitboard between = pathTo[from][target] & clearMask[target] & occupied;
             if ((between & enemyMen) && !(between & (between - 1))) pinned |= between;
         }
@@ -42,10 +56,19 @@ void computeAttackMaps() {
         const Bitboard* p = pos.pieces[side];
         Bitboard* maps = attackMaps[side];
         Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
-        for (Bitboard b = p[Knight]; b;) knights |= stepAttacks[Knight][popFirst(b)];
-        for (Bitboard b = p[Bishop]; b;) bishops |= bishopAttacks(popFirst(b));
-        for (Bitboard b = p[Rook]; b;) rooks |= rookAttacks(popFirst(b));
-        for (Bitboard b = p[Queen]; b;) queens |= queenAttacks(popFirst(b));
+        for (Bitboard b = p[Knight]; b;) knights |= stepAttacks[Knight][popSquare(b)];
+        for (Bitboard b = p[Bishop]; b;) {
+            const Square s = popSquare(b);
+            bishops |= diagonalAttacksFrom[s] = bishopAttacks(s);
+        }
+        for (Bitboard b = p[Rook]; b;) {
+            const Square s = popSquare(b);
+            rooks |= straightAttacksFrom[s] = rookAttacks(s);
+        }
+        for (Bitboard b = p[Queen]; b;) {
+            const Square s = popSquare(b);
+            queens |= (diagonalAttacksFrom[s] = bishopAttacks(s)) | (straightAttacksFrom[s] = rookAttacks(s));
+        }
         maps[Knight] = knights;
         maps[Bishop] = bishops;
         maps[Rook] = rooks;
@@ -75,19 +98,15 @@ void computePinnedPieces() {
     Bitboard pinned = 0;
     for (Side s = White; s <= Black; ++s) {
         const Side t = s ^ 1;
-        const Bitboard* own = pos.pieces[s];
         const Bitboard* q = pos.pieces[t];
         const Bitboard undefended = ~attackMaps[t][AllAttacks];
         const Bitboard men = pos.occupied[t];
-        pinned |=
-            pinsBy(own[Bishop], Bishop, q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended),
-                   men, occupied);
-        pinned |=
-            pinsBy(own[Rook], Rook, q[King] | q[Queen] | ((q[Rook] | q[Bishop] | q[Knight]) & undefended),
-                   men, occupied);
-        pinned |=
-            pinsBy(own[Queen], Queen, q[King] | ((q[Queen] | q[Rook] | q[Bishop] | q[Knight]) & undefended),
-                   men, occupied);
+        pinned |= pinsBy(s, Bishop, q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended),
+                         men, occupied);
+        pinned |= pinsBy(s, Rook, q[King] | q[Queen] | ((q[Rook] | q[Bishop] | q[Knight]) & undefended), men,
+                         occupied);
+        pinned |= pinsBy(s, Queen, q[King] | ((q[Queen] | q[Rook] | q[Bishop] | q[Knight]) & undefended), men,
+                         occupied);
     }
     pinnedPieces = pinned;
     markProduced(PinnedPiecesReady);

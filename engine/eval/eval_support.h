@@ -15,10 +15,11 @@ constexpr int forwardStep(Side side) {
     return side == White ? 8 : -8;
 }
 
-// Takes the lowest-numbered square out of b (not empty) and returns it, so sets are walked
-// lowest square first.
-inline Square popFirst(Bitboard& b) {
-    const Square s = firstOne(b);
-    b ^= squareBit(s);
+// Takes one square out of b (not empty) and returns it: the highest-numbered, since its bit is
+// the lowest set one, found by counting trailing zeros and cleared by b & (b - 1). Every walk
+// of the evaluation only sums or unites over the squares, so the order does not matter.
+inline Square popSquare(Bitboard& b) {
+    const Square s = 63 - __builtin_ctzll(b);
+    b &= b - 1;
     return s;
 }

@@ -19,6 +19,11 @@ extern Bitboard weakPawns[2];
 // squares the side attacks and kinds Pawn to King those of that kind of man.
 constexpr int AllAttacks = 0;
 extern Bitboard attackMaps[2][7];
+// Also built by computeAttackMaps, for the squares of both sides' sliders only: the diagonal
+// attacks of each bishop and queen and the rank and file attacks of each rook and queen, so
+// the later terms need not look them up again.
+extern Bitboard diagonalAttacksFrom[64];
+extern Bitboard straightAttacksFrom[64];
 // Built by computePinnedPieces: the pinned men of both sides together.
 extern Bitboard pinnedPieces;
 

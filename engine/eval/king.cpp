@@ -1,4 +1,6 @@
 // King safety before the endgame, king activity in the endgame, and development.
+#include <array>
+
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
@@ -19,13 +21,26 @@ constexpr Bitboard queenSideProspect[2] = {squareBits({B2, C2, D2}), squareBits(
 constexpr Bitboard kingSideHookTargets = squareBits({F4, H4, F5, H5});
 constexpr Bitboard queenSideHookTargets = squareBits({A4, C4, A5, C5});
 
+// [side][king square]: the squares next to the king on the rank in front of it.
+constexpr auto shieldSquares = [] {
+    std::array<std::array<Bitboard, 64>, 2> squares{};
+    for (Side side = White; side <= Black; ++side)
+        for (Square k = 0; k < 64; ++k) {
+            const int row = rowOf(k) + (side == White ? 1 : -1);
+            if (row < 0 || row > 7) continue;
+            for (int file = columnOf(k) - 1; file <= columnOf(k) + 1; ++file)
+                if (file >= 0 && file <= 7) squares[side][k] |= squareBit(makeSquare(row, file));
+        }
+    return squares;
+}();
+
 // King in the endgame: a central square, mobility, nearness to the pawns (the squares in
 // front of White pawns weigh ten times as much as Black pawns), and an enemy weak pawn next
 // to the king.
 int32_t kingActivity(Side side, Square k) {
     int32_t score = kingEndgameTable[k] + pieceMobility(k, side);
-    for (Bitboard b = pos.pieces[White][Pawn]; b;) score += 5 - 10 * kingDistance[k][popFirst(b) + 8];
-    for (Bitboard b = pos.pieces[Black][Pawn]; b;) score += 5 - kingDistance[k][popFirst(b)];
+    for (Bitboard b = pos.pieces[White][Pawn]; b;) score += 5 - 10 * kingDistance[k][popSquare(b) + 8];
+    for (Bitboard b = pos.pieces[Black][Pawn]; b;) score += 5 - kingDistance[k][popSquare(b)];
     requireProduced(pawnSetsOf(side ^ 1));
     if (stepAttacks[King][k] & weakPawns[side ^ 1]) score += 4;
     return score;
@@ -47,7 +62,8 @@ int32_t castlingProspects(Side side, Square k, Bitboard ownPawns) {
 
 // Penalties for missing pawns on the king's file and on its neighbour toward the nearer edge.
 int32_t openFiles(int kingFile, Bitboard ownPawns, Bitboard enemyPawns) {
-    const int neighbour = kingFile == 0 ? 1 : kingFile <= 3 ? kingFile - 1 : kingFile <= 6 ? kingFile + 1 : 6;
+    static constexpr int8_t nearerEdgeNeighbour[8] = {1, 0, 1, 2, 5, 6, 7, 6};
+    const int neighbour = nearerEdgeNeighbour[kingFile];
     int32_t score = 0;
     for (int file : {kingFile, neighbour}) {
         if (!(ownPawns & fileMask[file])) score -= 10;
@@ -93,11 +109,7 @@ int32_t kingSafety(Side side, Square k) {
 
     int32_t score = (kingMiddlegameTable[k] * (6 - gamePhase) + kingEndgameTable[k] * gamePhase) / 6;
 
-    const int aheadRow = rowOf(k) + (side == White ? 1 : -1);
-    const int shield = aheadRow >= 0 && aheadRow <= 7
-                           ? popCount(stepAttacks[King][k] & rankMask[aheadRow] & ownPawns)
-                           : 0;
-    score += kingShield[shield];
+    score += kingShield[popCount(shieldSquares[side][k] & ownPawns)];
 
     if (!pos.castled[side]) score += castlingProspects(side, k, ownPawns);
 
@@ -154,14 +166,14 @@ int32_t evaluateDevelopment(Side side) {
     score -= 8;
     if (moved[pos.kingSquare[side]] > 0) score -= 20;
     for (Bitboard b = p[Rook]; b;)
-        if (moved[popFirst(b)] > 0) score -= 20;
+        if (moved[popSquare(b)] > 0) score -= 20;
     if (p[Queen] && moved[firstOne(p[Queen])] > 0) score -= 40;
     for (Bitboard b = p[Knight] | p[Bishop]; b;)
-        if (moved[popFirst(b)] > 1) score -= 7;
+        if (moved[popSquare(b)] > 1) score -= 7;
     constexpr Bitboard flankFiles = filesBits(FileA, FileB) | filesBits(FileG, FileH);
     for (Bitboard b = p[Pawn] & flankFiles; b;)
-        if (moved[popFirst(b)] > 0) score -= 6;
+        if (moved[popSquare(b)] > 0) score -= 6;
     for (Bitboard b = p[Pawn] & ~flankFiles; b;)
-        if (moved[popFirst(b)] > 1) score -= 6;
+        if (moved[popSquare(b)] > 1) score -= 6;
     return score;
 }

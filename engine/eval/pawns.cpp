@@ -18,6 +18,19 @@ using namespace sq;
 constexpr Bitboard filesBToG = filesBits(FileB, FileG);
 constexpr Bitboard ranks2To7 = ranksBits(Rank2, Rank7);
 
+// Every square of b and all squares above them on their files (towards higher bit numbers).
+constexpr Bitboard fillUp(Bitboard b) {
+    b |= b << 8;
+    b |= b << 16;
+    return b | b << 32;
+}
+// The files holding a man of b, as one byte: bit 7 - file.
+constexpr unsigned occupiedFiles(Bitboard b) {
+    b |= b >> 32;
+    b |= b >> 16;
+    return unsigned(b | b >> 8) & 255;
+}
+
 // Pawns of `pawns` standing where they attack square s, for a pawn of `side`.
 inline int pawnsAttacking(Bitboard pawns, Side side, Square s) {
     return popCount(pawns & stepAttacks[pawnAttackKind[side ^ 1]][s]);
@@ -45,7 +58,7 @@ int32_t pawnStructure(Side side) {
     int32_t score = 0;
 
     for (Bitboard b = own; b;) {
-        const Square s = popFirst(b);
+        const Square s = popSquare(b);
         const int file = columnOf(s);
         const int row = rowOf(s);
         const Square stop = s + forward;
@@ -67,15 +80,15 @@ int32_t pawnStructure(Side side) {
         if ((attacks & enemy) && (attacks & own)) score -= 18;
     }
 
-    for (int file = 0; file < 8; ++file) {
+    // Doubled: one penalty per file with a pawn above another. Isolated: files with pawns and
+    // none on either neighbour, each pawn penalised.
+    score -= (gamePhase + 8) * popCount(occupiedFiles(own & (fillUp(own) << 8)));
+    const unsigned files = occupiedFiles(own);
+    for (unsigned isolated = files & ~(files << 1 | files >> 1) & 255; isolated; isolated &= isolated - 1) {
+        const int file = 7 - __builtin_ctz(isolated);
         const Bitboard onFile = own & fileMask[file];
-        if (!onFile) continue;
-        const int count = popCount(onFile);
-        if (count >= 2) score -= gamePhase + 8;
-        if (!(own & neighbourFiles[file])) {
-            score += isolatedPawnPenalty[(enemy & fileMask[file]) ? 0 : 1][file] * count;
-            weak |= onFile;
-        }
+        score += isolatedPawnPenalty[(enemy & fileMask[file]) ? 0 : 1][file] * popCount(onFile);
+        weak |= onFile;
     }
 
     if (side == rootSide) {
@@ -129,19 +142,18 @@ int32_t pawnsWithPieces(Side side) {
         }
     }
 
-    const Bitboard occupied = pos.occupiedAll;
-    const Square d = side == White ? D2 : D7;
-    const Square e = side == White ? E2 : E7;
-    const int forward = forwardStep(side);
-    if (((own & setMask[d]) && (occupied & setMask[d + forward])) ||
-        ((own & setMask[e]) && (occupied & setMask[e + forward])))
-        score -= 48;
+    // A d- or e-pawn on its home square with the square in front of it taken. Square s + 8 is
+    // bit 63 - s - 8, so the set of men shifted by eight bits lines each square up with the one
+    // in front of it.
+    static constexpr Bitboard centreHomes[2] = {squareBits({D2, E2}), squareBits({D7, E7})};
+    const Bitboard blockedFront = side == White ? pos.occupiedAll << 8 : pos.occupiedAll >> 8;
+    if (own & centreHomes[side] & blockedFront) score -= 48;
 
     if (passed && oppPieces == 0) {
         const bool sideToMove = pos.sideToMove == side;
         const Bitboard kingReach = sideToMove ? setMask[enemyKing] : stepAttacks[King][enemyKing];
         for (Bitboard b = passed; b;) {
-            const Square p = popFirst(b);
+            const Square p = popSquare(b);
             if (!(pawnSquareZone[side][p] & kingReach)) score += 2 * passedPawnBonus[side][rowOf(p)];
         }
     }
@@ -149,7 +161,7 @@ int32_t pawnsWithPieces(Side side) {
     const int ownKingFile = columnOf(pos.kingSquare[side]);
     if ((ownKingFile - enemyKingFile >= 4 || enemyKingFile - ownKingFile >= 4) && gamePhase < 6) {
         const Bitboard storm = own & (fileMask[enemyKingFile] | neighbourFiles[enemyKingFile]);
-        for (Bitboard b = storm; b;) score += 10 * (5 - kingDistance[enemyKing][popFirst(b)]);
+        for (Bitboard b = storm; b;) score += 10 * (5 - kingDistance[enemyKing][popSquare(b)]);
     }
     return score;
 }

@@ -69,6 +69,18 @@ inline int32_t mobilityOf(Bitboard attacks, Side side) {
            popCount(attacks & kingZone[pos.kingSquare[side]][2]);
 }
 
+// The x-ray sets of the piece terms from the plain attacks computeAttackMaps left: the lookup
+// stops at the first man of each line, so unless one of those first men is see-through the
+// x-ray set is the plain one.
+inline Bitboard diagonalXray(Square s, Side side) {
+    const Bitboard plain = diagonalAttacksFrom[s];
+    return plain & (pos.pieces[side][Bishop] | pos.pieces[side][Queen]) ? bishopXray(s, side) : plain;
+}
+inline Bitboard straightXray(Square s, Side side) {
+    const Bitboard plain = straightAttacksFrom[s];
+    return plain & (pos.pieces[side][Rook] | pos.pieces[side][Queen]) ? rookXray(s, side) : plain;
+}
+
 }  // namespace
 
 int32_t pieceMobility(Square square, Side side) {
@@ -82,7 +94,7 @@ int32_t evaluateKnights(Side side) {
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     int32_t score = -30 * popCount(knights & pinnedPieces);
     for (Bitboard b = knights; b;) {
-        const Square s = popFirst(b);
+        const Square s = popSquare(b);
         int32_t v = mobilityOf(stepAttacks[Knight][s], side);
         if (edgeSquares & setMask[s]) v -= 13;
         if (safeOutpost(side, s)) {
@@ -98,18 +110,18 @@ int32_t evaluateKnights(Side side) {
 int32_t evaluateBishops(Side side) {
     const Bitboard bishops = pos.pieces[side][Bishop];
     if (!bishops) return 0;
-    requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
+    requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     int32_t score = -30 * popCount(bishops & pinnedPieces);
     for (Bitboard b = bishops; b;) {
-        const Square s = popFirst(b);
-        int32_t v = mobilityOf(bishopXray(s, side), side);
+        const Square s = popSquare(b);
+        int32_t v = mobilityOf(diagonalXray(s, side), side);
         if (safeOutpost(side, s)) {
             v += 8;
             if (defendedByPawn(side, s)) v += 8;
         }
         if (fianchettoed(side, s)) v += 8;
-        if (bishopAttacks(s) & enemyWeak) v += 2;
+        if (diagonalAttacksFrom[s] & enemyWeak) v += 2;
         score += v;
     }
     if (bishops & (bishops - 1)) score += 18;
@@ -119,7 +131,7 @@ int32_t evaluateBishops(Side side) {
 int32_t evaluateRooks(Side side) {
     const Bitboard rooks = pos.pieces[side][Rook];
     if (!rooks) return 0;
-    requireProduced(PinnedPiecesReady | PawnSetsWhite | PawnSetsBlack);
+    requireProduced(AttackMapsReady | PinnedPiecesReady | PawnSetsWhite | PawnSetsBlack);
     const Side opp = side ^ 1;
     const Bitboard ownPawns = pos.pieces[side][Pawn];
     const Bitboard enemyPawns = pos.pieces[opp][Pawn];
@@ -128,10 +140,10 @@ int32_t evaluateRooks(Side side) {
     const bool onSeventhMatters = seventhRankMatters(side);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
     for (Bitboard b = rooks; b;) {
-        const Square s = popFirst(b);
+        const Square s = popSquare(b);
         const int file = columnOf(s);
         const Bitboard onFile = fileMask[file];
-        int32_t v = mobilityOf(rookXray(s, side), side);
+        int32_t v = mobilityOf(straightXray(s, side), side);
         if (gamePhase <= 6 && !(ownPawns & onFile)) {
             if (file == 5 && enemyKingFile >= 4) v += 40;
             v += 5;
@@ -141,7 +153,7 @@ int32_t evaluateRooks(Side side) {
         if (gamePhase >= 7)
             v += rookAndPassers(passedPawns[White] & onFile, ranks5To8, rays[s][North], rays[s][South]);
         v += rookAndPassers(passedPawns[Black] & onFile, ranks1To4, rays[s][South], rays[s][North]);
-        if (rookAttacks(s) & enemyWeak) v += 2;
+        if (straightAttacksFrom[s] & enemyWeak) v += 2;
         if (rowOf(s) == seventhRow(side) && onSeventhMatters) v += 30;
         score += v;
     }
@@ -151,23 +163,25 @@ int32_t evaluateRooks(Side side) {
 int32_t evaluateQueens(Side side) {
     const Bitboard queens = pos.pieces[side][Queen];
     if (!queens) return side == pos.computerSide ? -25 : 0;
-    requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
+    requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     const Square enemyKing = pos.kingSquare[side ^ 1];
     int32_t score = -90 * popCount(queens & pinnedPieces);
     for (Bitboard b = queens; b;) {
-        const Square s = popFirst(b);
-        int32_t v = mobilityOf(queenXray(s, side), side);
+        const Square s = popSquare(b);
+        int32_t v = mobilityOf(diagonalXray(s, side) | straightXray(s, side), side);
         if (kingDistance[enemyKing][s] < 3) v += 12;
-        if (queenAttacks(s) & enemyWeak) v += 2;
+        if ((diagonalAttacksFrom[s] | straightAttacksFrom[s]) & enemyWeak) v += 2;
         score += v;
     }
     return score;
 }
 
-int32_t evaluateTrappedBishops(Side side) {
-    const Bitboard bishops = pos.pieces[side][Bishop];
-    if (!bishops) return 0;
+namespace {
+
+// The exchange test of evaluateTrappedBishops, kept out of line so that the common case (no
+// bishop on a trap square) needs no saved registers.
+[[gnu::noinline]] int32_t trappedBishopPenalty(Side side, Bitboard bishops) {
     struct Trap {
         Square bishop, pawn;
     };
@@ -180,6 +194,15 @@ int32_t evaluateTrappedBishops(Side side) {
             score -= 250;
     }
     return score;
+}
+
+}  // namespace
+
+int32_t evaluateTrappedBishops(Side side) {
+    const Bitboard bishops = pos.pieces[side][Bishop];
+    static constexpr Bitboard trapSquares[2] = {squareBits({A7, H7}), squareBits({A2, H2})};
+    if (!(bishops & trapSquares[side])) return 0;
+    return trappedBishopPenalty(side, bishops);
 }
 
 int32_t evaluateSeventhRank(Side side) {
