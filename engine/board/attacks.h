@@ -14,7 +14,9 @@ inline Bitboard bishopAttacks(Square s) {
            diagA8H1Attacks[s][(pos.occupiedA8H1 >> diagA8H1Shift[s]) & diagA8H1Mask[s]];
 }
 
-inline Bitboard queenAttacks(Square s) { return rookAttacks(s) | bishopAttacks(s); }
+inline Bitboard queenAttacks(Square s) {
+    return rookAttacks(s) | bishopAttacks(s);
+}
 
 // Diagonal attacks from s through the pieces of `transparent`: the rotated occupancies lose
 // those pieces, and the lookup then runs on to the first other man (included).
@@ -52,11 +54,11 @@ inline Bitboard queenXray(Square s, Side side) {
     return bishopXray(s, side) | rookXray(s, side);
 }
 
-int isAttacked(Square s, Side side);           // 1 if a piece of side attacks s
-Bitboard attackersOf(Square s, Side side);     // squares of side's pieces attacking s
-Bitboard xrayAttackersOf(Square s, Side side); // the same, through batteries
-Bitboard pieceAttacks(Square s, Side side);    // side's piece on s, by the x-ray rule above
-int isPinned(Square s, Side side);             // 1 if removing s exposes side's king
+int isAttacked(Square s, Side side);            // 1 if a piece of side attacks s
+Bitboard attackersOf(Square s, Side side);      // squares of side's pieces attacking s
+Bitboard xrayAttackersOf(Square s, Side side);  // the same, through batteries
+Bitboard pieceAttacks(Square s, Side side);     // side's piece on s, by the x-ray rule above
+int isPinned(Square s, Side side);              // 1 if removing s exposes side's king
 
 // Whether side's king is attacked: in check, or left in check by the move just made.
 inline bool kingAttacked(Side side) {

@@ -30,9 +30,9 @@ constexpr int WhitePawnAttacks = Pawn;
 constexpr int BlackPawnAttacks = 7;
 constexpr int pawnAttackKind[2] = {WhitePawnAttacks, BlackPawnAttacks};
 
-extern Bitboard rays[64][8];               // squares from s in direction d, s excluded
-extern int16_t directionBetween[64][64];   // direction from a to b, -1 if none or a == b
-extern Bitboard pathTo[64][64];            // squares from a towards b, b included, a excluded
+extern Bitboard rays[64][8];              // squares from s in direction d, s excluded
+extern int16_t directionBetween[64][64];  // direction from a to b, -1 if none or a == b
+extern Bitboard pathTo[64][64];           // squares from a towards b, b included, a excluded
 extern Bitboard rankMask[8];
 extern Bitboard fileMask[8];
 extern Bitboard neighbourFiles[8];
@@ -51,15 +51,15 @@ extern Bitboard diagA8H1Attacks[64][256];
 extern const int32_t initialBoard[64];
 
 // Constant board regions read by the evaluation.
-extern Bitboard kingSideSquares;    // files e to h
-extern Bitboard queenSideSquares;   // files a to d
-extern Bitboard sideHalf[2];        // White: ranks 1 to 4; Black: ranks 5 to 8
+extern Bitboard kingSideSquares;      // files e to h
+extern Bitboard queenSideSquares;     // files a to d
+extern Bitboard sideHalf[2];          // White: ranks 1 to 4; Black: ranks 5 to 8
 extern Bitboard cornerPattern[4][3];  // {a7},{a7,a8},{a7,a8,b8}; {a2},{a1,a2},{a1,b1,a2};
                                       // {h7},{h7,h8},{h7,g8,h8}; {h2},{h1,h2},{g1,h1,h2}
-extern Bitboard pawnCentre[2];      // White {e3, d4, f4}; Black {d5, f5, e6}
-extern Bitboard centre16;           // c3 to f6
-extern Bitboard centre36;           // b2 to g7
-extern Bitboard centre4;            // d4, e4, d5, e5
-extern Bitboard innerRing;          // centre16 without centre4
-extern Bitboard outerRing;          // centre36 without centre16
-extern Bitboard edgeSquares;        // ranks 1 and 8, files a and h
+extern Bitboard pawnCentre[2];        // White {e3, d4, f4}; Black {d5, f5, e6}
+extern Bitboard centre16;             // c3 to f6
+extern Bitboard centre36;             // b2 to g7
+extern Bitboard centre4;              // d4, e4, d5, e5
+extern Bitboard innerRing;            // centre16 without centre4
+extern Bitboard outerRing;            // centre36 without centre16
+extern Bitboard edgeSquares;          // ranks 1 and 8, files a and h
