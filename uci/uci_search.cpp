@@ -8,8 +8,6 @@
 // The search is the game's own; the front-end only uses its hooks: the pause (node limit,
 // the periodic progress line), the root-move report (currmove), the iteration report (info
 // lines, go mate) and the analysis settings (MultiPV, searchmoves).
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -33,6 +31,7 @@
 #include "engine/search/bench_positions.h"
 #include "engine/search/search_state.h"
 #include "engine/search/think.h"
+#include "uci/large_pages.h"
 #include "uci/uci.h"
 #include "uci/uci_text.h"
 
@@ -77,18 +76,6 @@ UciOptions options;
 ChessEngine& engineObject() {
     static ChessEngine engine;  // the start-up has already run: this only makes the object
     return engine;
-}
-
-// Large tables on 2 MB pages where the system offers them: a probe then seldom misses the
-// address translation cache as well as the data cache. Freed with free() like any other.
-void* allocateOnLargePages(size_t bytes) {
-    constexpr size_t LargePage = size_t(2) << 20;
-    if (bytes < LargePage) return std::malloc(bytes);
-    void* memory = nullptr;
-    if (posix_memalign(&memory, LargePage, (bytes + LargePage - 1) / LargePage * LargePage) != 0)
-        return nullptr;
-    madvise(memory, bytes, MADV_HUGEPAGE);  // only advice: without it the table works the same
-    return memory;
 }
 
 int32_t entriesForMegabytes(int megabytes) {
