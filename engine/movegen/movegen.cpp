@@ -118,16 +118,10 @@ inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
     return cursor;
 }
 
-// King side first, then queen side. The right implies king and rook at home; the rook is
-// checked anyway, then the empty squares, then the attacked ones.
+// King side first, then queen side.
 inline ScoredMove* addCastling(ScoredMove* cursor, Side us) {
-    const Side them = us ^ 1;
-    for (const CastlingRule& rule : castlingRules[us]) {
-        if ((pos.castleRights & rule.right) && (pos.pieces[us][Rook] & setMask[rule.rookFrom]) &&
-            !(pos.occupiedAll & rule.mustBeEmpty) && !isAttacked(rule.mustBeSafe[0], them) &&
-            !isAttacked(rule.mustBeSafe[1], them) && !isAttacked(rule.mustBeSafe[2], them))
-            cursor = append(cursor, rule.move);
-    }
+    for (const CastlingRule& rule : castlingRules[us])
+        if (castlingAllowed(us, rule)) cursor = append(cursor, rule.move);
     return cursor;
 }
 
@@ -230,10 +224,7 @@ void generateEvasions(int ply) {
     endGeneration(ply, cursor);
 }
 
-namespace {
-
-// The pieces of us that stand alone between their king and an enemy slider on its line.
-Bitboard pinnedPieces(Side us, Square k) {
+Bitboard absolutelyPinned(Side us, Square k) {
     const Bitboard* q = pos.pieces[us ^ 1];
     const Bitboard snipers =
         (stepAttacks[Bishop][k] & (q[Bishop] | q[Queen])) | (stepAttacks[Rook][k] & (q[Rook] | q[Queen]));
@@ -245,8 +236,6 @@ Bitboard pinnedPieces(Side us, Square k) {
     return pinned;
 }
 
-}  // namespace
-
 // An illegal move is replaced by the list's last entry, which is examined next. Whether the
 // mover's king is attacked after the move is found by making it, testing and unmaking it;
 // that is needed only for king moves, en-passant captures, moves of pinned pieces and
@@ -255,7 +244,7 @@ Bitboard pinnedPieces(Side us, Square k) {
 void removeIllegalMoves(int ply) {
     const Side us = pos.sideToMove, them = us ^ 1;
     const Square k = pos.kingSquare[us];
-    const Bitboard mustTest = isAttacked(k, them) ? ~Bitboard(0) : pinnedPieces(us, k) | setMask[k];
+    const Bitboard mustTest = isAttacked(k, them) ? ~Bitboard(0) : absolutelyPinned(us, k) | setMask[k];
     ScoredMove* entry = plyMoves[ply];
     while (entry < plyMoves[ply + 1]) {
         const Move m = entry->move;

@@ -1,6 +1,8 @@
 // The per-ply move lists and the generators that fill them for the side to move.
 #pragma once
 
+#include "engine/board/attacks.h"
+#include "engine/board/castling.h"
 #include "engine/board/position.h"
 #include "engine/movegen/move.h"
 
@@ -29,5 +31,19 @@ void generateEvasions(int ply);
 void removeIllegalMoves(int ply);
 void addTargetMoves(Square from, Bitboard targets);
 
+// Castling as the generators offer it: the right (which implies king and rook at home; the
+// rook is checked anyway), the squares between empty, then the king's three squares
+// unattacked.
+inline bool castlingAllowed(Side us, const CastlingRule& rule) {
+    return (pos.castleRights & rule.right) && (pos.pieces[us][Rook] & setMask[rule.rookFrom]) &&
+           !(pos.occupiedAll & rule.mustBeEmpty) && !isAttacked(rule.mustBeSafe[0], us ^ 1) &&
+           !isAttacked(rule.mustBeSafe[1], us ^ 1) && !isAttacked(rule.mustBeSafe[2], us ^ 1);
+}
+
+// The pieces of us that stand alone between their king on k and an enemy slider on its line.
+Bitboard absolutelyPinned(Side us, Square k);
+
 // Starts an empty list at ply: plyMoves[ply + 1] = plyMoves[ply].
-inline void startPly(int ply) { plyMoves[ply + 1] = plyMoves[ply]; }
+inline void startPly(int ply) {
+    plyMoves[ply + 1] = plyMoves[ply];
+}

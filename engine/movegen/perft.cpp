@@ -54,30 +54,10 @@ uint64_t countEnPassant(Side us, Square k) {
     return count;
 }
 
-// Castling as the generator offers it: the right, the rook at home, the squares between
-// empty, and the king's three squares unattacked.
 uint64_t countCastling(Side us) {
     uint64_t count = 0;
-    for (const CastlingRule& rule : castlingRules[us]) {
-        if ((pos.castleRights & rule.right) && (pos.pieces[us][Rook] & setMask[rule.rookFrom]) &&
-            !(pos.occupiedAll & rule.mustBeEmpty) && !isAttacked(rule.mustBeSafe[0], us ^ 1) &&
-            !isAttacked(rule.mustBeSafe[1], us ^ 1) && !isAttacked(rule.mustBeSafe[2], us ^ 1))
-            ++count;
-    }
+    for (const CastlingRule& rule : castlingRules[us]) count += castlingAllowed(us, rule);
     return count;
-}
-
-// The pieces of us that stand alone between their king and an enemy slider on its line.
-Bitboard pinnedPieces(Side us, Square k) {
-    const Bitboard* q = pos.pieces[us ^ 1];
-    const Bitboard snipers =
-        (stepAttacks[Bishop][k] & (q[Bishop] | q[Queen])) | (stepAttacks[Rook][k] & (q[Rook] | q[Queen]));
-    Bitboard pinned = 0;
-    for (Bitboard b = snipers; b; b &= clearMask[firstOne(b)]) {
-        const Bitboard between = pathTo[k][firstOne(b)] & clearMask[firstOne(b)] & pos.occupiedAll;
-        if (between && !(between & (between - 1))) pinned |= between & pos.occupied[us];
-    }
-    return pinned;
 }
 
 // The targets of the piece of type t on s.
@@ -100,7 +80,7 @@ inline Bitboard pieceTargets(PieceType t, Square s) {
 uint64_t countLegalMovesOutOfCheck(Side us, Square k) {
     const Bitboard* p = pos.pieces[us];
     const Bitboard notOwn = ~pos.occupied[us];
-    const Bitboard pinned = pinnedPieces(us, k);
+    const Bitboard pinned = absolutelyPinned(us, k);
     uint64_t count = 0;
     for (PieceType t = Knight; t <= Queen; ++t)
         for (Bitboard b = p[t] & ~pinned; b; b &= clearMask[firstOne(b)])

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
@@ -21,6 +22,20 @@ void fuzzFailure(std::string_view what, std::string_view detail) {
     if (!detail.empty()) std::fprintf(stderr, "%.*s\n", int(detail.size()), detail.data());
     std::fflush(stderr);
     std::abort();
+}
+
+std::string useTemporaryConfigHome(std::string_view name) {
+    namespace fs = std::filesystem;
+    static std::string home;  // one per process: removed by the exit handler below
+    const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : std::getenv("TMPDIR");
+    home = std::string(base && *base ? base : "/tmp") + "/tavrin-" + std::string(name) + "-XXXXXX";
+    if (!mkdtemp(home.data())) fuzzFailure("no temporary folder");
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    });
+    return home;
 }
 
 void requirePositionOk(std::string_view after) {

@@ -16,6 +16,10 @@ void startEngine();
 // Prints what went wrong and aborts, which libFuzzer reports as a crash with the input.
 [[noreturn]] void fuzzFailure(std::string_view what, std::string_view detail = {});
 
+// A new folder (in memory where /dev/shm exists: the registry syncs every value it writes)
+// made XDG_CONFIG_HOME of this process and removed at exit; `name` goes into its name.
+std::string useTemporaryConfigHome(std::string_view name);
+
 // Fails unless the position's self-check holds.
 void requirePositionOk(std::string_view after);
 

@@ -173,16 +173,7 @@ void openSecond(const std::u16string& path, const std::vector<std::u16string>& c
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A folder in memory where there is one: the registry syncs every value it writes.
-    const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavrin-registry-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) fuzzFailure("no temporary folder");
-    configHome = pattern;
-    setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(configHome, ignored);
-    });
+    configHome = useTemporaryConfigHome("registry-fuzz");
     return 0;
 }
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 
@@ -25,10 +24,6 @@
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path configHome;
 
 void storeValue(const uint8_t* data, size_t size) {
     HKEY key = nullptr;
@@ -69,16 +64,7 @@ void searchBriefly() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A folder in memory where there is one: the registry syncs every value it writes.
-    const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tavrin-saved-game-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) fuzzFailure("no temporary folder");
-    configHome = pattern;
-    setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(configHome, ignored);
-    });
+    useTemporaryConfigHome("saved-game-fuzz");
     return 0;
 }
 

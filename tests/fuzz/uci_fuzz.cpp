@@ -15,24 +15,9 @@
 #include "engine/board/position.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "uci/uci.h"
+#include "uci/uci_text.h"
 
 namespace {
-
-bool isSeparator(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::vector<std::string_view> wordsOf(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isSeparator(line[i])) ++i;
-        const size_t start = i;
-        while (i < line.size() && !isSeparator(line[i])) ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
 
 // A whole number above cap, written with an optional plus sign and any leading zeros.
 bool numberAbove(std::string_view word, int cap) {
@@ -48,7 +33,7 @@ bool numberAbove(std::string_view word, int cap) {
 // A go, bench or setoption line with every number above `cap` replaced by the cap; any other
 // line as it stands. Negative numbers stay: the loop must refuse them itself.
 std::string bounded(std::string_view line) {
-    const std::vector<std::string_view> words = wordsOf(line);
+    const std::vector<std::string_view> words = splitWords(line);
     if (words.empty()) return std::string(line);
     const std::string_view command = words[0];
     const int cap = command == "go" ? 2 : command == "bench" ? 1 : command == "setoption" ? 4 : -1;
