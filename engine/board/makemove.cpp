@@ -5,6 +5,7 @@
 #include "engine/board/makemove.h"
 
 #include <cassert>
+#include <cstring>
 
 #include "engine/board/castling.h"
 #include "engine/board/tables.h"
@@ -21,13 +22,13 @@ namespace {
 constexpr Move SpecialMoveMask = (Move(7) << 12) | CastleFlag | EnPassantFlag;
 
 // Both squares change state: one occupied, the other empty.
-inline void moveRotated(Square from, Square to) {
+inline void moveRotated(size_t from, size_t to) {
     pos.occupied90 ^= setMask90[from] | setMask90[to];
     pos.occupiedA1H8 ^= setMaskA1H8[from] | setMaskA1H8[to];
     pos.occupiedA8H1 ^= setMaskA8H1[from] | setMaskA8H1[to];
 }
 
-inline void toggleRotated(Square s) {
+inline void toggleRotated(size_t s) {
     pos.occupied90 ^= setMask90[s];
     pos.occupiedA1H8 ^= setMaskA1H8[s];
     pos.occupiedA8H1 ^= setMaskA8H1[s];
@@ -57,9 +58,11 @@ uint64_t castleKeyChange(unsigned lost) {
     return change;
 }
 
-// Promotion, en passant and castling, after the ordinary part of make; returns the key.
-uint64_t makeSpecial(Side a, Move m, Square from, Square to, uint64_t key) {
+// Promotion, en passant and castling, after the ordinary part of make. Kept out of line and
+// called last, so the common path needs no registers saved across the call.
+[[gnu::noinline]] void makeSpecial(Side a, Move m, Square from, Square to) {
     const Side o = a ^ 1;
+    uint64_t key = hashKey;
     if (const PieceType p = movePromotion(m)) {
         pos.pieces[a][p] |= setMask[to];
         pos.pieces[a][Pawn] &= clearMask[to];
@@ -93,48 +96,55 @@ uint64_t makeSpecial(Side a, Move m, Square from, Square to, uint64_t key) {
         pos.castled[a] = 1;
         lastIrreversible = pos.stackTop;
     }
-    return key;
+    hashKey = key;
+    pos.occupiedAll = pos.occupied[White] | pos.occupied[Black];
 }
 
-void unmakeSpecial(Side a, Move m, Square from, Square to, PieceType d) {
+// Only the piece sets, the board and the move counts: the record restores the rest.
+[[gnu::noinline]] void unmakeSpecial(Side a, Move m, Square from, Square to, PieceType d) {
     const Side f = a ^ 1;
-    if (const PieceType p = movePromotion(m)) {
+    if (movePromotion(m)) {
         pos.pieces[f][d] &= clearMask[from];
         pos.pieces[f][Pawn] |= setMask[from];
         pos.board[from] = Pawn;
-        pos.material[f] = int16_t(pos.material[f] - (pieceValue[p] - 100));
-        pos.pieceMaterial[f] = int16_t(pos.pieceMaterial[f] - pieceValue[p]);
     } else if (m & EnPassantFlag) {
         const Square x = (from & 56) | (to & 7);
         pos.pieces[a][Pawn] |= setMask[x];
-        pos.occupied[a] |= setMask[x];
-        toggleRotated(x);
         pos.board[x] = Pawn;
-        pos.material[a] = int16_t(pos.material[a] + 100);
     } else {
         const CastlingRule& rule = castlingRuleFor(f, to);
         const Square rf = rule.rookFrom, rt = rule.rookTo;
         pos.pieces[f][Rook] ^= setMask[rt] | setMask[rf];
-        pos.occupied[f] ^= setMask[rt] | setMask[rf];
-        moveRotated(rt, rf);
         pos.board[rt] = NoPiece;
         pos.board[rf] = Rook;
         pos.moveCount[rf] = 0;
         pos.moveCount[rt] = 0;
-        pos.castled[f] = 0;
     }
+}
+
+inline unsigned char* savedState() {
+    return reinterpret_cast<unsigned char*>(&pos) + SavedStateOffset;
 }
 
 }  // namespace
 
+// Rights change only on moves from or to a home square, so this is rarely called.
+[[gnu::noinline]] uint64_t dropCastleRights(uint16_t kept) {
+    const uint64_t change = castleKeyChange(pos.castleRights ^ kept);
+    pos.castleRights = kept;
+    return change;
+}
+
 // The word is read once and written once: it is an unsigned int, which the int arrays of
 // the position may alias, so working on it in place would reload it after every store.
-void makeMove(Side a, Move& word) {
+// Squares and piece types are unsigned locals, which index the tables without sign
+// extension.
+void makeMove(Side side, Move& word) {
     Move m = word;
-    const Side o = a ^ 1;
-    const Square to = moveTo(m), from = moveFrom(m);
-    const PieceType t = pos.board[from];
-    const PieceType c = pos.board[to];
+    const size_t a = unsigned(side), o = a ^ 1;
+    const size_t to = m & 63, from = (m >> 6) & 63;
+    const size_t t = unsigned(pos.board[from]);
+    const size_t c = unsigned(pos.board[to]);
     const int16_t ep = pos.epSquare;
     uint64_t key = hashKey;
 
@@ -143,8 +153,7 @@ void makeMove(Side a, Move& word) {
     assert(pos.stackTop + 1 < GameStackSize);
     const int top = ++pos.stackTop;
     UndoRecord& r = pos.gameStack[top];
-    r.epSquare = ep;
-    r.castleRights = pos.castleRights;
+    std::memcpy(&r, savedState(), SavedStateSize);
     r.lastIrreversible = int16_t(lastIrreversible);
     r.hashKey = key;
     r.pawnKey = pawnKey;
@@ -155,7 +164,7 @@ void makeMove(Side a, Move& word) {
     pos.pieces[a][t] ^= fromTo;
     pos.occupied[a] ^= fromTo;
     pos.board[from] = NoPiece;
-    pos.board[to] = t;
+    pos.board[to] = int32_t(t);
     pos.moveCount[to] = pos.moveCount[from] + 1;
     pos.moveCount[from] = 0;
     const uint64_t moveKeys = pieceKeys[a][t][from] ^ pieceKeys[a][t][to];
@@ -193,14 +202,9 @@ void makeMove(Side a, Move& word) {
         pos.kingSquare[a] = int16_t(to);
     }
 
-    if (m & SpecialMoveMask) key = makeSpecial(a, m, from, to, key);
-
     if (const uint16_t rights = pos.castleRights) {
         const uint16_t kept = rights & rightsKept.bits[from] & rightsKept.bits[to];
-        if (kept != rights) {
-            key ^= castleKeyChange(rights ^ kept);
-            pos.castleRights = kept;
-        }
+        if (kept != rights) key ^= dropCastleRights(kept);
     }
 
     hashKey = key;
@@ -208,6 +212,7 @@ void makeMove(Side a, Move& word) {
     pos.occupiedAll = pos.occupied[White] | pos.occupied[Black];
     r.move = m;
     word = m;
+    if (m & SpecialMoveMask) makeSpecial(side, m, Square(from), Square(to));
 
     assert(!positionChecks || positionIsOk());
 }
@@ -219,36 +224,21 @@ void unmakeMove(Side a, Move m) {
     const PieceType c = moveCaptured(m);
     const UndoRecord& r = pos.gameStack[pos.stackTop];
 
-    // The moved piece goes back and the captured one returns.
-    const Bitboard fromTo = setMask[from] | setMask[to];
-    pos.pieces[f][d] ^= fromTo;
-    pos.occupied[f] ^= fromTo;
+    // The piece sets, the board and the move counts go back square by square.
+    pos.pieces[f][d] ^= setMask[from] | setMask[to];
+    if (c != NoPiece) pos.pieces[a][c] |= setMask[to];
     pos.board[from] = d;
     pos.board[to] = c;
     pos.moveCount[from] = pos.moveCount[to] - 1;
     pos.moveCount[to] = r.targetMoveCount;
-    if (d == King) pos.kingSquare[f] = int16_t(from);
-    if (c == NoPiece) {
-        moveRotated(to, from);
-    } else {
-        toggleRotated(from);
-        pos.pieces[a][c] |= setMask[to];
-        pos.occupied[a] |= setMask[to];
-        pos.material[a] = int16_t(pos.material[a] + pieceValue[c]);
-        if (c != Pawn) pos.pieceMaterial[a] = int16_t(pos.pieceMaterial[a] + pieceValue[c]);
-    }
 
-    if (m & SpecialMoveMask) unmakeSpecial(a, m, from, to, d);
-
-    // Occupancy, and the state the record kept.
-    pos.occupiedAll = pos.occupied[White] | pos.occupied[Black];
-    pos.sideToMove = int16_t(f);
-    pos.epSquare = r.epSquare;
-    pos.castleRights = r.castleRights;
+    // Everything else as the record kept it.
+    std::memcpy(savedState(), &r, SavedStateSize);
     hashKey = r.hashKey;
     pawnKey = r.pawnKey;
     lastIrreversible = r.lastIrreversible;
     --pos.stackTop;
+    if (m & SpecialMoveMask) unmakeSpecial(a, m, from, to, d);
 
     assert(!positionChecks || positionIsOk());
 }

@@ -13,11 +13,24 @@ constexpr uint32_t GameOver = 0x40;
 constexpr uint32_t UseHashTable = 0x80;
 constexpr uint32_t UseNullMove = 0x200;
 
-// One record of the game stack, pushed by make and popped by unmake.
-struct UndoRecord {
-    Move move;
+// One record of the game stack, pushed by make and popped by unmake. It begins with the
+// position's occupancy sets and its fields from epSquare to spare as make found them, laid
+// out as in the position, so unmake copies them back in one block (SavedStateSize bytes).
+struct alignas(16) UndoRecord {
+    Bitboard occupied[2];
+    Bitboard occupiedAll;
+    Bitboard occupied90;
+    Bitboard occupiedA1H8;
+    Bitboard occupiedA8H1;
     int16_t epSquare;
     uint16_t castleRights;
+    int16_t sideToMove;
+    int16_t material[2];
+    int16_t pieceMaterial[2];
+    int16_t castled[2];
+    int16_t kingSquare[2];
+    int16_t spare;
+    Move move;
     int16_t lastIrreversible;
     int16_t targetMoveCount;
     uint64_t hashKey;
@@ -31,7 +44,7 @@ constexpr int MaxPly = 64;  // deepest ply of a search path; per-ply arrays have
 constexpr int GameStackSize = 1200;
 constexpr int MaxGameMoves = GameStackSize - (MaxPly + 2);
 
-struct Position {
+struct alignas(16) Position {
     // The head: 184 bytes stored byte for byte in the saved game.
     Bitboard pieces[2][7];  // [side][PieceType], slot 0 always empty
     Bitboard occupied[2];
@@ -73,6 +86,17 @@ static_assert(offsetof(Position, castled) == 174);
 static_assert(offsetof(Position, kingSquare) == 178);
 static_assert(offsetof(Position, spare) == 182);
 static_assert(offsetof(Position, moveCount) == PositionHeadSize);
+
+// The block of the position that a record saves: from occupied to the end of the head.
+constexpr size_t SavedStateOffset = offsetof(Position, occupied);
+constexpr size_t SavedStateSize = PositionHeadSize - SavedStateOffset;
+static_assert(offsetof(UndoRecord, move) == SavedStateSize);
+static_assert(offsetof(UndoRecord, occupiedAll) == offsetof(Position, occupiedAll) - SavedStateOffset);
+static_assert(offsetof(UndoRecord, occupiedA8H1) == offsetof(Position, occupiedA8H1) - SavedStateOffset);
+static_assert(offsetof(UndoRecord, epSquare) == offsetof(Position, epSquare) - SavedStateOffset);
+static_assert(offsetof(UndoRecord, castleRights) == offsetof(Position, castleRights) - SavedStateOffset);
+static_assert(offsetof(UndoRecord, kingSquare) == offsetof(Position, kingSquare) - SavedStateOffset);
+static_assert(offsetof(UndoRecord, spare) == offsetof(Position, spare) - SavedStateOffset);
 
 extern Position pos;
 extern uint64_t hashKey;
