@@ -18,14 +18,7 @@ inline Bitboard slidersThrough(Square s, Bitboard candidates, Bitboard transpare
 }  // namespace
 
 int isAttacked(Square s, Side side) {
-    const Bitboard* p = pos.pieces[side];
-    if ((stepAttacks[Knight][s] & p[Knight]) | (stepAttacks[King][s] & p[King])) return 1;
-    if (stepAttacks[pawnAttackKind[side ^ 1]][s] & p[Pawn]) return 1;
-    const Bitboard diagonal = p[Bishop] | p[Queen];
-    if ((stepAttacks[Bishop][s] & diagonal) && (bishopAttacks(s) & diagonal)) return 1;
-    const Bitboard straight = p[Rook] | p[Queen];
-    if ((stepAttacks[Rook][s] & straight) && (rookAttacks(s) & straight)) return 1;
-    return 0;
+    return attackedBy(s, side) ? 1 : 0;
 }
 
 Bitboard attackersOf(Square s, Side side) {

@@ -60,7 +60,18 @@ Bitboard xrayAttackersOf(Square s, Side side);  // the same, through batteries
 Bitboard pieceAttacks(Square s, Side side);     // side's piece on s, by the x-ray rule above
 int isPinned(Square s, Side side);              // 1 if removing s exposes side's king
 
+// isAttacked's test, expanded where it is called for every move searched.
+[[gnu::always_inline]] inline bool attackedBy(Square s, Side side) {
+    const Bitboard* p = pos.pieces[side];
+    if ((stepAttacks[Knight][s] & p[Knight]) | (stepAttacks[King][s] & p[King])) return true;
+    if (stepAttacks[pawnAttackKind[side ^ 1]][s] & p[Pawn]) return true;
+    const Bitboard diagonal = p[Bishop] | p[Queen];
+    if ((stepAttacks[Bishop][s] & diagonal) && (bishopAttacks(s) & diagonal)) return true;
+    const Bitboard straight = p[Rook] | p[Queen];
+    return (stepAttacks[Rook][s] & straight) && (rookAttacks(s) & straight);
+}
+
 // Whether side's king is attacked: in check, or left in check by the move just made.
 inline bool kingAttacked(Side side) {
-    return isAttacked(pos.kingSquare[side], side ^ 1) != 0;
+    return attackedBy(pos.kingSquare[side], side ^ 1);
 }
