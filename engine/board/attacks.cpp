@@ -17,10 +17,6 @@ inline Bitboard slidersThrough(Square s, Bitboard candidates, Bitboard transpare
 
 }  // namespace
 
-int isAttacked(Square s, Side side) {
-    return attackedBy(s, side) ? 1 : 0;
-}
-
 Bitboard attackersOf(Square s, Side side) {
     const Bitboard* p = pos.pieces[side];
     Bitboard attackers = (stepAttacks[pawnAttackKind[side ^ 1]][s] & p[Pawn]) |

@@ -54,13 +54,14 @@ inline Bitboard queenXray(Square s, Side side) {
     return bishopXray(s, side) | rookXray(s, side);
 }
 
-int isAttacked(Square s, Side side);            // 1 if a piece of side attacks s
 Bitboard attackersOf(Square s, Side side);      // squares of side's pieces attacking s
 Bitboard xrayAttackersOf(Square s, Side side);  // the same, through batteries
 Bitboard pieceAttacks(Square s, Side side);     // side's piece on s, by the x-ray rule above
 int isPinned(Square s, Side side);              // 1 if removing s exposes side's king
 
-// isAttacked's test, expanded where it is called for every move searched.
+// Whether a piece of side attacks s: the step pieces first, then each slider kind only when
+// one stands on an empty-board line through s. Expanded at every call site: the search asks
+// it after every move it makes, and the call cost as much as a quarter of the test.
 [[gnu::always_inline]] inline bool attackedBy(Square s, Side side) {
     const Bitboard* p = pos.pieces[side];
     if ((stepAttacks[Knight][s] & p[Knight]) | (stepAttacks[King][s] & p[King])) return true;
@@ -71,7 +72,12 @@ int isPinned(Square s, Side side);              // 1 if removing s exposes side'
     return (stepAttacks[Rook][s] & straight) && (rookAttacks(s) & straight);
 }
 
+// 1 if a piece of side attacks s.
+[[gnu::always_inline]] inline int isAttacked(Square s, Side side) {
+    return attackedBy(s, side) ? 1 : 0;
+}
+
 // Whether side's king is attacked: in check, or left in check by the move just made.
-inline bool kingAttacked(Side side) {
+[[gnu::always_inline]] inline bool kingAttacked(Side side) {
     return attackedBy(pos.kingSquare[side], side ^ 1);
 }
