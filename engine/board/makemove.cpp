@@ -16,6 +16,19 @@ bool positionChecks = false;
 
 namespace {
 
+// Both squares change state: one occupied, the other empty.
+inline void moveRotatedSquares(size_t from, size_t to) {
+    pos.occupied90 ^= setMask90[from] | setMask90[to];
+    pos.occupiedA1H8 ^= setMaskA1H8[from] | setMaskA1H8[to];
+    pos.occupiedA8H1 ^= setMaskA8H1[from] | setMaskA8H1[to];
+}
+
+inline void toggleRotatedSquare(size_t s) {
+    pos.occupied90 ^= setMask90[s];
+    pos.occupiedA1H8 ^= setMaskA1H8[s];
+    pos.occupiedA8H1 ^= setMaskA8H1[s];
+}
+
 // A right implies its king and rook at home, so a move touching either square is the king
 // or that rook leaving, or the rook taken.
 constexpr RightsKept buildRightsKept() {

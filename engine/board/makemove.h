@@ -37,17 +37,12 @@ inline unsigned char* savedState() {
     return reinterpret_cast<unsigned char*>(&pos) + SavedStateOffset;
 }
 
-// Both squares change state: one occupied, the other empty.
-inline void moveRotatedSquares(size_t from, size_t to) {
-    pos.occupied90 ^= setMask90[from] | setMask90[to];
-    pos.occupiedA1H8 ^= setMaskA1H8[from] | setMaskA1H8[to];
-    pos.occupiedA8H1 ^= setMaskA8H1[from] | setMaskA8H1[to];
-}
-
-inline void toggleRotatedSquare(size_t s) {
-    pos.occupied90 ^= setMask90[s];
-    pos.occupiedA1H8 ^= setMaskA1H8[s];
-    pos.occupiedA8H1 ^= setMaskA8H1[s];
+// The all-pieces set and the three rotated sets toggle the bits of `bits` together.
+inline void toggleOccupancy(const OccupancyBits& bits) {
+    pos.occupiedAll ^= bits.rank;
+    pos.occupied90 ^= bits.file;
+    pos.occupiedA1H8 ^= bits.diagA1H8;
+    pos.occupiedA8H1 ^= bits.diagA8H1;
 }
 
 // Plays m for side (the side to move) and fills in its captured field; pushes one record.
@@ -88,11 +83,14 @@ inline void toggleRotatedSquare(size_t s) {
     if (ep >= 0) key ^= epKeys[ep];
     pos.epSquare = NoSquare;
 
-    // A capture leaves the target occupied, so only the origin changes in the rotated sets.
+    // A capture leaves the target occupied, so only the origin changes in the sets of all
+    // pieces.
     if (c == NoPiece) {
-        moveRotatedSquares(from, to);
+        const OccupancyBits &leaving = occupancyBits[from], &entering = occupancyBits[to];
+        toggleOccupancy({leaving.rank ^ entering.rank, leaving.file ^ entering.file,
+                         leaving.diagA1H8 ^ entering.diagA1H8, leaving.diagA8H1 ^ entering.diagA8H1});
     } else {
-        toggleRotatedSquare(from);
+        toggleOccupancy(occupancyBits[from]);
         pos.pieces[o][c] ^= setMask[to];
         pos.occupied[o] ^= setMask[to];
         key ^= pieceKeys[o][c][to];
@@ -125,7 +123,6 @@ inline void toggleRotatedSquare(size_t s) {
 
     hashKey = key;
     pos.sideToMove = int16_t(o);
-    pos.occupiedAll = pos.occupied[White] | pos.occupied[Black];
     r.move = m;
     word = m;
     if (m & SpecialMoveMask) makeSpecial(side, m, Square(from), Square(to));

@@ -4,7 +4,7 @@
 #pragma once
 
 void buildFirstOneTable();
-void buildSquareMasks();  // setMask, clearMask and their three rotated forms
+void buildSquareMasks();  // setMask, clearMask, their three rotated forms, occupancyBits
 void buildStepAttacks();
 void buildRaysAndDirections();
 void buildPaths();

@@ -7,6 +7,7 @@
 Bitboard setMask90[64];
 Bitboard setMaskA1H8[64];
 Bitboard setMaskA8H1[64];
+OccupancyBits occupancyBits[64];
 Bitboard stepAttacks[8][64];
 Bitboard rays[64][8];
 int16_t directionBetween[64][64];
@@ -134,6 +135,7 @@ void buildSquareMasks() {
         setMask90[s] = 1ull << (63 - rotate90[s]);
         setMaskA1H8[s] = 1ull << (63 - rotateA1H8[s]);
         setMaskA8H1[s] = 1ull << (63 - rotateA8H1[s]);
+        occupancyBits[s] = {setMask[s], setMask90[s], setMaskA1H8[s], setMaskA8H1[s]};
     }
 }
 

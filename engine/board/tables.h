@@ -23,6 +23,16 @@ extern Bitboard setMask90[64];
 extern Bitboard setMaskA1H8[64];
 extern Bitboard setMaskA8H1[64];
 
+// The four single-square bits of s together, in the order of the position's occupiedAll,
+// occupied90, occupiedA1H8 and occupiedA8H1, so make changes all four occupancies at once.
+struct alignas(32) OccupancyBits {
+    Bitboard rank;
+    Bitboard file;
+    Bitboard diagA1H8;
+    Bitboard diagA8H1;
+};
+extern OccupancyBits occupancyBits[64];
+
 // stepAttacks kinds: the piece kinds Knight to King (bishop, rook and queen on an empty board),
 // and the pawn captures of each side, White's under Pawn and Black's under kind 7.
 extern Bitboard stepAttacks[8][64];
