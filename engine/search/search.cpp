@@ -27,24 +27,37 @@ inline bool onlyKingGuards(Square t, Side side) {
     return (stepAttacks[King][t] & p[King]) != 0;
 }
 
-}  // namespace
-
-int queenThreat(Side side) {
+// The squares next to side's king that lie on the lines of the queen on q (`lines`), one by
+// one: those with nothing on the way from q are the ones it attacks. Kept out of line so
+// that the usual quick answer of quickQueenThreat saves no registers.
+__attribute__((noinline)) int queenThreatNear(Side side, Square q, Bitboard lines, Bitboard queens) {
     Side other = side ^ 1;
-    Bitboard queens = pos.pieces[other][Queen];
+    Bitboard occupied = pos.occupiedAll;
+    while (lines) {
+        Square t = firstOne(lines);
+        lines &= clearMask[t];
+        if (pathTo[q][t] & clearMask[t] & occupied) continue;
+        if (onlyKingGuards(t, side) && xrayAttackersOf(t, other) != queens) return 1;
+    }
+    return 0;
+}
+
+inline __attribute__((always_inline)) int quickQueenThreat(Side side) {
+    Bitboard queens = pos.pieces[side ^ 1][Queen];
     if (!queens) return 0;
     Square q = firstOne(queens);
     Square k = pos.kingSquare[side];
     // The queen's lines on an empty board hold all it can attack: usually none of it is
     // next to the king.
-    if (!(stepAttacks[King][k] & stepAttacks[Queen][q])) return 0;
-    Bitboard entries = stepAttacks[King][k] & (bishopAttacks(q) | rookAttacks(q));
-    while (entries) {
-        Square t = firstOne(entries);
-        entries &= clearMask[t];
-        if (onlyKingGuards(t, side) && xrayAttackersOf(t, other) != queens) return 1;
-    }
-    return 0;
+    Bitboard lines = stepAttacks[King][k] & stepAttacks[Queen][q];
+    if (!lines) return 0;
+    return queenThreatNear(side, q, lines, queens);
+}
+
+}  // namespace
+
+int queenThreat(Side side) {
+    return quickQueenThreat(side);
 }
 
 void makeNullMove(Side side) {
@@ -88,12 +101,12 @@ inline bool pawnNearPromotion(Square s, Side mover) {
 inline bool futile(Side us, int32_t margin, int32_t alpha, bool strict) {
     int32_t reach = margin + materialBalance(us);
     if (strict ? reach >= alpha : reach > alpha) return false;
-    return !kingAttacked(us ^ 1) && !queenThreat(us ^ 1);
+    return !kingAttacked(us ^ 1) && !quickQueenThreat(us ^ 1);
 }
 
 // queenThreat(side) kept in the flag of this ply.
 inline bool testQueenThreat(Side side, int ply) {
-    queenThreatAt[side][ply] = int16_t(queenThreat(side));
+    queenThreatAt[side][ply] = int16_t(quickQueenThreat(side));
     return queenThreatAt[side][ply] != 0;
 }
 
