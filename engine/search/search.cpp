@@ -121,7 +121,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     noteDepthReached(ply);
     Side us = pos.sideToMove;
     Side them = us ^ 1;
-    prefetchHash(us);
+    // The caller has asked for this node's bucket (prefetchHash) right after its move.
 
     // Step 1: drawn by rule, or repeated once since the last irreversible move.
     if (isDrawByRule() || repetitionCount() != 0) return 0;
@@ -150,9 +150,9 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // Step 3: the root already has a mate at least as short as anything found here.
     if (ply + rootBestScore >= ScoreMax) return materialBalance(us);
 
-    // Step 4: what led here, and the extension horizon in plies. The queen-threat flags are
-    // read only within the horizon, so they are set only there: the side to move's in step 6,
-    // the opponent's (read by the children) before the null move.
+    // Step 4: what led here, and the extension horizon in plies. The queen threat is looked
+    // at only within the horizon: the side to move's in step 6, the opponent's (kept for the
+    // children) before the null move.
     Move last = pos.stackTop >= 0 ? pos.gameStack[pos.stackTop].move : 0;
     Move previous = pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
     int horizon = (2 * iterationDepth) / OnePly;
@@ -161,7 +161,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     if (inCheck && ply <= horizon) {
         depth += OnePly;
         extended = true;
-    } else if (ply <= horizon && queenThreatAt[us][ply - 1] == 0 && testQueenThreat(us, ply)) {
+    } else if (ply <= horizon && queenThreatAt[us][ply - 1] == 0 && quickQueenThreat(us)) {
         depth += OnePly;
         nullAllowed = false;
         extended = true;
@@ -227,6 +227,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         pos.pieceMaterial[us] > 350) {
         startPly(ply);
         makeNullMove(us);
+        prefetchHash(them);
         int32_t v = -search(ply + 1, depth - 3 * OnePly, -beta, 1 - beta, kind);
         unmakeNullMove(us);
         if (v >= beta) return v;

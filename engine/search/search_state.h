@@ -26,9 +26,9 @@ extern int32_t iterationDepth;       // depth of the current iteration in units 
 extern int32_t rootBestScore;        // best root score that beat alpha in this iteration
 extern int16_t rootMaterialBalance;  // material[us] - material[them] at the start of think
 
-// Per-ply flags, set when a node at that ply starts (the root sets those of ply 1). A node
-// tests the queen threat only where it is read: for the side to move when it may extend on
-// a new threat, for the opponent before it searches moves whose nodes may.
+// Per-ply flags, set when a node at that ply starts (the root sets those of ply 1). The queen
+// threat is kept only where it is read: a node sets the opponent's before it searches moves
+// whose nodes may extend on a new threat.
 extern int16_t inCheckAt[MaxPly + 1];
 extern int16_t queenThreatAt[2][MaxPly + 1];
 
