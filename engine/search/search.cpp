@@ -104,10 +104,29 @@ inline bool futile(Side us, int32_t margin, int32_t alpha, bool strict) {
     return !kingAttacked(us ^ 1) && !quickQueenThreat(us ^ 1);
 }
 
-// queenThreat(side) kept in the flag of this ply.
-inline bool testQueenThreat(Side side, int ply) {
-    queenThreatAt[side][ply] = int16_t(quickQueenThreat(side));
-    return queenThreatAt[side][ply] != 0;
+// queenThreatAt holds this while the node at that ply has not needed the threat yet.
+constexpr int16_t ThreatNotLookedAt = -1;
+
+// Whether side (to move, at ply) faced the queen threat already before the last move, that is
+// queenThreat(side) in the parent's position. The parent leaves it to its children to look:
+// only a child that faces the threat now needs it, and few do. The first such child takes the
+// last move back to look, plays it again, and keeps the answer for its siblings.
+__attribute__((noinline)) bool threatBeforeLastMove(Side side, int ply) {
+    int16_t& flag = queenThreatAt[side][ply - 1];
+    if (flag == ThreatNotLookedAt) {
+        assert(pos.stackTop >= 0);  // the parent that marked the flag made the last move
+        Move last = pos.gameStack[pos.stackTop].move;
+        if (last == NullMove) {
+            unmakeNullMove(side ^ 1);
+            flag = int16_t(quickQueenThreat(side));
+            makeNullMove(side ^ 1);
+        } else {
+            unmakeMove(side, last);
+            flag = int16_t(quickQueenThreat(side));
+            makeMove(side ^ 1, last);
+        }
+    }
+    return flag != 0;
 }
 
 inline int32_t stoppedScore(int ply) {
@@ -151,8 +170,8 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     if (ply + rootBestScore >= ScoreMax) return materialBalance(us);
 
     // Step 4: what led here, and the extension horizon in plies. The queen threat is looked
-    // at only within the horizon: the side to move's in step 6, the opponent's (kept for the
-    // children) before the null move.
+    // at only within the horizon (step 6); before the null move the node marks its own
+    // position's threat against the opponent as not looked at, for the children.
     Move last = pos.stackTop >= 0 ? pos.gameStack[pos.stackTop].move : 0;
     Move previous = pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
     int horizon = (2 * iterationDepth) / OnePly;
@@ -161,7 +180,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     if (inCheck && ply <= horizon) {
         depth += OnePly;
         extended = true;
-    } else if (ply <= horizon && queenThreatAt[us][ply - 1] == 0 && quickQueenThreat(us)) {
+    } else if (ply <= horizon && quickQueenThreat(us) && !threatBeforeLastMove(us, ply)) {
         depth += OnePly;
         nullAllowed = false;
         extended = true;
@@ -219,7 +238,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     if (ply > 4 && inCheckAt[ply - 2] && inCheckAt[ply - 4]) nullAllowed = false;
 
     // The opponent's queen threat, for the children's new-threat extension.
-    if (ply + 1 <= horizon) testQueenThreat(them, ply);
+    if (ply + 1 <= horizon) queenThreatAt[them][ply] = ThreatNotLookedAt;
 
     // Step 12: the null move, with the threat extension when passing would be mated.
     if (searchFlagSet(UseNullMove) && last != NullMove && depth > OnePly && kind == NonPvNode && !inCheck &&

@@ -26,9 +26,10 @@ extern int32_t iterationDepth;       // depth of the current iteration in units 
 extern int32_t rootBestScore;        // best root score that beat alpha in this iteration
 extern int16_t rootMaterialBalance;  // material[us] - material[them] at the start of think
 
-// Per-ply flags, set when a node at that ply starts (the root sets those of ply 1). The queen
-// threat is kept only where it is read: a node sets the opponent's before it searches moves
-// whose nodes may extend on a new threat.
+// Per-ply flags, set when a node at that ply starts (the root sets those of ply 1).
+// queenThreatAt[side][ply] is queenThreat(side) in the position of the node at ply, kept for
+// its children (side is the opponent there); a node within the extension horizon sets it to
+// -1, not looked at yet, and the first child that needs it looks (search.cpp).
 extern int16_t inCheckAt[MaxPly + 1];
 extern int16_t queenThreatAt[2][MaxPly + 1];
 
