@@ -129,6 +129,11 @@ __attribute__((noinline)) bool threatBeforeLastMove(Side side, int ply) {
     return flag != 0;
 }
 
+// The move before the last one on the stack, 0 when there is none.
+inline Move previousMove() {
+    return pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
+}
+
 inline int32_t stoppedScore(int ply) {
     return (ply & 1) ? rootBestScore : -rootBestScore;
 }
@@ -173,8 +178,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // at only within the horizon (step 6); before the null move the node marks its own
     // position's threat against the opponent as not looked at, for the children.
     Move last = pos.stackTop >= 0 ? pos.gameStack[pos.stackTop].move : 0;
-    Move previous = pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
-    int horizon = (2 * iterationDepth) / OnePly;
+    int horizon = int(uint32_t(iterationDepth) / (OnePly / 2));  // twice the iteration's plies
 
     // Steps 5-7: check, new mate threat, or by the last move; at most one of them.
     if (inCheck && ply <= horizon) {
@@ -198,7 +202,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
 
     // Step 8: an unprotected interposition answered the check of the previous ply.
     if (ply > 2 && inCheckAt[ply - 1] && pos.board[moveTo(last)] != King &&
-        moveTo(last) != moveTo(previous) && !isAttacked(moveTo(last), them)) {
+        moveTo(last) != moveTo(previousMove()) && !isAttacked(moveTo(last), them)) {
         depth += OnePly;
         extended = true;
     }
