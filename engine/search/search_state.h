@@ -52,7 +52,13 @@ inline void pauseSearch() {
     if (searchPause) searchPause();
 }
 
-// True when the position is drawn by the fifty-move rule or by insufficient material.
-bool isDrawByRule();
+// True when the position is drawn by the fifty-move rule or by insufficient material. Fewer
+// than 5 plies since the last irreversible move leave both sides their material: the usual
+// answer is given inline.
+bool isDrawByRuleAfter(int plies);
+inline bool isDrawByRule() {
+    int plies = pos.stackTop - lastIrreversible;
+    return plies >= 5 && isDrawByRuleAfter(plies);
+}
 // How many earlier positions since the last irreversible move equal the current one.
 int repetitionCount();
