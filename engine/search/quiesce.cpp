@@ -70,7 +70,7 @@ int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck, bool eva
         if (!inCheck && belowDelta(*e, delta)) continue;
         if (e->score == -ScoreMax) continue;
         makeMove(us, e->move);
-        if (isAttacked(pos.kingSquare[us], them)) {
+        if (leftKingAttacked(us, e->move, inCheck)) {
             unmakeMove(them, e->move);
             continue;
         }

@@ -290,7 +290,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     for (;;) {
         makeMove(us, entry->move);
         prefetchHash(them);  // the child probes its bucket first thing
-        if (kingAttacked(us)) {
+        if (leftKingAttacked(us, entry->move, inCheck)) {
             unmakeMove(them, entry->move);
         } else if (futility && futile(us, margin, alpha, true)) {
             unmakeMove(them, entry->move);
@@ -327,7 +327,8 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         while (pick()) {
             makeMove(us, entry->move);
             prefetchHash(them);
-            if (kingAttacked(us) || (futility && futile(us, margin, alpha, false))) {
+            if (leftKingAttacked(us, entry->move, inCheck) ||
+                (futility && futile(us, margin, alpha, false))) {
                 unmakeMove(them, entry->move);
                 continue;
             }

@@ -3,9 +3,12 @@
 // the host's hooks and the two rule tests that declare a position drawn.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
+#include "engine/board/attacks.h"
 #include "engine/board/position.h"
+#include "engine/movegen/move.h"
 
 // Depth is counted in twelfths of a ply.
 constexpr int OnePly = 12;
@@ -62,3 +65,21 @@ inline bool isDrawByRule() {
 }
 // How many earlier positions since the last irreversible move equal the current one.
 int repetitionCount();
+
+// Whether the move m that us has just made left us's king attacked, for a king that was not
+// attacked before unless `wasInCheck`. Such a king can only be reached by a king move, an
+// en-passant capture, or through the square m left, from an enemy slider beyond it on a line
+// from the king: without these the answer is no, and the attack test is spared.
+inline bool leftKingAttacked(Side us, Move m, bool wasInCheck) {
+    Square k = pos.kingSquare[us];
+    if (!wasInCheck && k != moveTo(m) && !(m & EnPassantFlag)) {
+        int d = directionBetween[k][moveFrom(m)];
+        const Bitboard* p = pos.pieces[us ^ 1];
+        Bitboard sliders = d <= NorthEast ? p[Bishop] | p[Queen] : p[Rook] | p[Queen];
+        if (d < 0 || !(rays[k][d] & sliders)) {
+            assert(!kingAttacked(us));
+            return false;
+        }
+    }
+    return kingAttacked(us);
+}
