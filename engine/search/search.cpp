@@ -287,10 +287,11 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
 
     // Step 16: the first move that is legal and not pruned.
     int prunedCount = 0;
+    Bitboard exposing = inCheck ? AllSquares : exposingSquares(us);
     for (;;) {
         makeMove(us, entry->move);
         prefetchHash(them);  // the child probes its bucket first thing
-        if (leftKingAttacked(us, entry->move, inCheck)) {
+        if (leftKingAttacked(us, entry->move, exposing)) {
             unmakeMove(them, entry->move);
         } else if (futility && futile(us, margin, alpha, true)) {
             unmakeMove(them, entry->move);
@@ -327,7 +328,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         while (pick()) {
             makeMove(us, entry->move);
             prefetchHash(them);
-            if (leftKingAttacked(us, entry->move, inCheck) ||
+            if (leftKingAttacked(us, entry->move, exposing) ||
                 (futility && futile(us, margin, alpha, false))) {
                 unmakeMove(them, entry->move);
                 continue;

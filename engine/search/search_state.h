@@ -66,20 +66,28 @@ inline bool isDrawByRule() {
 // How many earlier positions since the last irreversible move equal the current one.
 int repetitionCount();
 
-// Whether the move m that us has just made left us's king attacked, for a king that was not
-// attacked before unless `wasInCheck`. Such a king can only be reached by a king move, an
-// en-passant capture, or through the square m left, from an enemy slider beyond it on a line
-// from the king: without these the answer is no, and the attack test is spared.
-inline bool leftKingAttacked(Side us, Move m, bool wasInCheck) {
-    Square k = pos.kingSquare[us];
-    if (!wasInCheck && k != moveTo(m) && !(m & EnPassantFlag)) {
-        int d = directionBetween[k][moveFrom(m)];
-        const Bitboard* p = pos.pieces[us ^ 1];
-        Bitboard sliders = d <= NorthEast ? p[Bishop] | p[Queen] : p[Rook] | p[Queen];
-        if (d < 0 || !(rays[k][d] & sliders)) {
-            assert(!kingAttacked(us));
-            return false;
-        }
+// The squares from which a move may uncover an attack on side's king: those between the king
+// and an enemy slider on one of the king's lines (of the slider's kind), the slider included.
+inline Bitboard exposingSquares(Side side) {
+    Square k = pos.kingSquare[side];
+    const Bitboard* p = pos.pieces[side ^ 1];
+    Bitboard sliders =
+        (stepAttacks[Bishop][k] & (p[Bishop] | p[Queen])) | (stepAttacks[Rook][k] & (p[Rook] | p[Queen]));
+    Bitboard squares = 0;
+    for (; sliders; sliders &= clearMask[firstOne(sliders)]) squares |= pathTo[k][firstOne(sliders)];
+    return squares;
+}
+constexpr Bitboard AllSquares = ~Bitboard(0);
+
+// Whether the move m that us has just made left us's king attacked, where `exposing` holds
+// exposingSquares(us) of the position before the move (AllSquares when the king was attacked
+// then). A king that was not attacked can only be reached by a king move, an en-passant
+// capture, or through the square m left: without these the answer is no, and the attack test
+// is spared.
+inline bool leftKingAttacked(Side us, Move m, Bitboard exposing) {
+    if (pos.kingSquare[us] != moveTo(m) && !(m & EnPassantFlag) && !(exposing & setMask[moveFrom(m)])) {
+        assert(!kingAttacked(us));
+        return false;
     }
     return kingAttacked(us);
 }
