@@ -95,13 +95,48 @@ inline bool pawnNearPromotion(Square s, Side mover) {
     return mover == White ? (row == 6 || row == 5) : (row == 1 || row == 2);
 }
 
+// Where a move of us's may give check, found in the node's position (where the opponent's king
+// is not attacked): `direct[t]` the squares from which a man of type t attacks that king, and
+// `discovering` the squares between it and one of us's sliders on its lines.
+struct CheckSquares {
+    Bitboard direct[7];
+    Bitboard discovering;
+};
+
+inline void findCheckSquares(Side us, CheckSquares& c) {
+    Side them = us ^ 1;
+    Square k = pos.kingSquare[them];
+    Bitboard diagonal = bishopAttacks(k), straight = rookAttacks(k);
+    c.direct[NoPiece] = 0;
+    c.direct[Pawn] = stepAttacks[pawnAttackKind[them]][k];
+    c.direct[Knight] = stepAttacks[Knight][k];
+    c.direct[Bishop] = diagonal;
+    c.direct[Rook] = straight;
+    c.direct[Queen] = diagonal | straight;
+    c.direct[King] = stepAttacks[King][k];
+    c.discovering = exposingSquares(them);
+}
+
+// Whether the move m that us has just made gives check. Unless m leaves a discovering square,
+// promotes, castles or takes en passant, only the moved man can give it, from a square that
+// reached the king already before the move (the square m left did not stand in the way: the
+// man on it would have been giving check).
+inline bool givesCheck(Side us, Move m, const CheckSquares& c) {
+    if ((m & (CastleFlag | EnPassantFlag)) || movePromotion(m) || (c.discovering & setMask[moveFrom(m)]))
+        return kingAttacked(us ^ 1);
+    Square to = moveTo(m);
+    bool check = (c.direct[pos.board[to]] & setMask[to]) != 0;
+    assert(check == kingAttacked(us ^ 1));
+    return check;
+}
+
 // A move that futility drops: it cannot lift the material balance to within `margin` of
 // alpha, gives no check and leaves no queen threat against the opponent's king. Before the
 // first searched move the balance must fall short strictly, afterwards reaching alpha is enough.
-inline bool futile(Side us, int32_t margin, int32_t alpha, bool strict) {
+inline bool futile(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha, bool strict) {
     int32_t reach = margin + materialBalance(us);
     if (strict ? reach >= alpha : reach > alpha) return false;
-    return !kingAttacked(us ^ 1) && !quickQueenThreat(us ^ 1);
+    return !givesCheck(us, m, checks) && !quickQueenThreat(us ^ 1);
 }
 
 // queenThreatAt holds this while the node at that ply has not needed the threat yet.
@@ -288,12 +323,14 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // Step 16: the first move that is legal and not pruned.
     int prunedCount = 0;
     Bitboard exposing = inCheck ? AllSquares : exposingSquares(us);
+    CheckSquares checks;
+    if (futility) findCheckSquares(us, checks);
     for (;;) {
         makeMove(us, entry->move);
         prefetchHash(them);  // the child probes its bucket first thing
         if (leftKingAttacked(us, entry->move, exposing)) {
             unmakeMove(them, entry->move);
-        } else if (futility && futile(us, margin, alpha, true)) {
+        } else if (futility && futile(us, entry->move, checks, margin, alpha, true)) {
             unmakeMove(them, entry->move);
             ++prunedCount;
         } else {
@@ -329,7 +366,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
             makeMove(us, entry->move);
             prefetchHash(them);
             if (leftKingAttacked(us, entry->move, exposing) ||
-                (futility && futile(us, margin, alpha, false))) {
+                (futility && futile(us, entry->move, checks, margin, alpha, false))) {
                 unmakeMove(them, entry->move);
                 continue;
             }
