@@ -64,13 +64,19 @@ int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck, bool eva
     int32_t best = stand;
     const ScoredMove* bestEntry = nullptr;
 
-    // Step 8: the move loop.
+    // Step 8: the move loop. The squares that may expose the king are found at the first move made.
+    Bitboard exposing = AllSquares;
+    bool exposingKnown = inCheck;
     for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
         selectBest(e, ply);
         if (!inCheck && belowDelta(*e, delta)) continue;
         if (e->score == -ScoreMax) continue;
+        if (!exposingKnown) {
+            exposing = exposingSquares(us);
+            exposingKnown = true;
+        }
         makeMove(us, e->move);
-        if (isAttacked(pos.kingSquare[us], them)) {
+        if (leftKingAttacked(us, e->move, exposing)) {
             unmakeMove(them, e->move);
             continue;
         }

@@ -27,24 +27,37 @@ inline bool onlyKingGuards(Square t, Side side) {
     return (stepAttacks[King][t] & p[King]) != 0;
 }
 
-}  // namespace
-
-int queenThreat(Side side) {
+// The squares next to side's king that lie on the lines of the queen on q (`lines`), one by
+// one: those with nothing on the way from q are the ones it attacks. Kept out of line so
+// that the usual quick answer of quickQueenThreat saves no registers.
+__attribute__((noinline)) int queenThreatNear(Side side, Square q, Bitboard lines, Bitboard queens) {
     Side other = side ^ 1;
-    Bitboard queens = pos.pieces[other][Queen];
+    Bitboard occupied = pos.occupiedAll;
+    while (lines) {
+        Square t = firstOne(lines);
+        lines &= clearMask[t];
+        if (pathTo[q][t] & clearMask[t] & occupied) continue;
+        if (onlyKingGuards(t, side) && xrayAttackersOf(t, other) != queens) return 1;
+    }
+    return 0;
+}
+
+inline __attribute__((always_inline)) int quickQueenThreat(Side side) {
+    Bitboard queens = pos.pieces[side ^ 1][Queen];
     if (!queens) return 0;
     Square q = firstOne(queens);
     Square k = pos.kingSquare[side];
     // The queen's lines on an empty board hold all it can attack: usually none of it is
     // next to the king.
-    if (!(stepAttacks[King][k] & stepAttacks[Queen][q])) return 0;
-    Bitboard entries = stepAttacks[King][k] & (bishopAttacks(q) | rookAttacks(q));
-    while (entries) {
-        Square t = firstOne(entries);
-        entries &= clearMask[t];
-        if (onlyKingGuards(t, side) && xrayAttackersOf(t, other) != queens) return 1;
-    }
-    return 0;
+    Bitboard lines = stepAttacks[King][k] & stepAttacks[Queen][q];
+    if (!lines) return 0;
+    return queenThreatNear(side, q, lines, queens);
+}
+
+}  // namespace
+
+int queenThreat(Side side) {
+    return quickQueenThreat(side);
 }
 
 void makeNullMove(Side side) {
@@ -82,19 +95,78 @@ inline bool pawnNearPromotion(Square s, Side mover) {
     return mover == White ? (row == 6 || row == 5) : (row == 1 || row == 2);
 }
 
+// Where a move of us's may give check, found in the node's position (where the opponent's king
+// is not attacked): `direct[t]` the squares from which a man of type t attacks that king, and
+// `discovering` the squares between it and one of us's sliders on its lines.
+struct CheckSquares {
+    Bitboard direct[7];
+    Bitboard discovering;
+};
+
+inline void findCheckSquares(Side us, CheckSquares& c) {
+    Side them = us ^ 1;
+    Square k = pos.kingSquare[them];
+    Bitboard diagonal = bishopAttacks(k), straight = rookAttacks(k);
+    c.direct[NoPiece] = 0;
+    c.direct[Pawn] = stepAttacks[pawnAttackKind[them]][k];
+    c.direct[Knight] = stepAttacks[Knight][k];
+    c.direct[Bishop] = diagonal;
+    c.direct[Rook] = straight;
+    c.direct[Queen] = diagonal | straight;
+    c.direct[King] = stepAttacks[King][k];
+    c.discovering = exposingSquares(them);
+}
+
+// Whether the move m that us has just made gives check. Unless m leaves a discovering square,
+// promotes, castles or takes en passant, only the moved man can give it, from a square that
+// reached the king already before the move (the square m left did not stand in the way: the
+// man on it would have been giving check).
+inline bool givesCheck(Side us, Move m, const CheckSquares& c) {
+    if ((m & (CastleFlag | EnPassantFlag)) || movePromotion(m) || (c.discovering & setMask[moveFrom(m)]))
+        return kingAttacked(us ^ 1);
+    Square to = moveTo(m);
+    bool check = (c.direct[pos.board[to]] & setMask[to]) != 0;
+    assert(check == kingAttacked(us ^ 1));
+    return check;
+}
+
 // A move that futility drops: it cannot lift the material balance to within `margin` of
 // alpha, gives no check and leaves no queen threat against the opponent's king. Before the
 // first searched move the balance must fall short strictly, afterwards reaching alpha is enough.
-inline bool futile(Side us, int32_t margin, int32_t alpha, bool strict) {
+inline bool futile(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha, bool strict) {
     int32_t reach = margin + materialBalance(us);
     if (strict ? reach >= alpha : reach > alpha) return false;
-    return !kingAttacked(us ^ 1) && !queenThreat(us ^ 1);
+    return !givesCheck(us, m, checks) && !quickQueenThreat(us ^ 1);
 }
 
-// queenThreat(side) kept in the flag of this ply.
-inline bool testQueenThreat(Side side, int ply) {
-    queenThreatAt[side][ply] = int16_t(queenThreat(side));
-    return queenThreatAt[side][ply] != 0;
+// queenThreatAt holds this while the node at that ply has not needed the threat yet.
+constexpr int16_t ThreatNotLookedAt = -1;
+
+// Whether side (to move, at ply) faced the queen threat already before the last move, that is
+// queenThreat(side) in the parent's position. The parent leaves it to its children to look:
+// only a child that faces the threat now needs it, and few do. The first such child takes the
+// last move back to look, plays it again, and keeps the answer for its siblings.
+__attribute__((noinline)) bool threatBeforeLastMove(Side side, int ply) {
+    int16_t& flag = queenThreatAt[side][ply - 1];
+    if (flag == ThreatNotLookedAt) {
+        assert(pos.stackTop >= 0);  // the parent that marked the flag made the last move
+        Move last = pos.gameStack[pos.stackTop].move;
+        if (last == NullMove) {
+            unmakeNullMove(side ^ 1);
+            flag = int16_t(quickQueenThreat(side));
+            makeNullMove(side ^ 1);
+        } else {
+            unmakeMove(side, last);
+            flag = int16_t(quickQueenThreat(side));
+            makeMove(side ^ 1, last);
+        }
+    }
+    return flag != 0;
+}
+
+// The move before the last one on the stack, 0 when there is none.
+inline Move previousMove() {
+    return pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
 }
 
 inline int32_t stoppedScore(int ply) {
@@ -108,7 +180,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     noteDepthReached(ply);
     Side us = pos.sideToMove;
     Side them = us ^ 1;
-    prefetchHash(us);
+    // The caller has asked for this node's bucket (prefetchHash) right after its move.
 
     // Step 1: drawn by rule, or repeated once since the last irreversible move.
     if (isDrawByRule() || repetitionCount() != 0) return 0;
@@ -137,18 +209,17 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // Step 3: the root already has a mate at least as short as anything found here.
     if (ply + rootBestScore >= ScoreMax) return materialBalance(us);
 
-    // Step 4: what led here, and the extension horizon in plies. The queen-threat flags are
-    // read only within the horizon, so they are set only there: the side to move's in step 6,
-    // the opponent's (read by the children) before the null move.
+    // Step 4: what led here, and the extension horizon in plies. The queen threat is looked
+    // at only within the horizon (step 6); before the null move the node marks its own
+    // position's threat against the opponent as not looked at, for the children.
     Move last = pos.stackTop >= 0 ? pos.gameStack[pos.stackTop].move : 0;
-    Move previous = pos.stackTop >= 1 ? pos.gameStack[pos.stackTop - 1].move : 0;
-    int horizon = (2 * iterationDepth) / OnePly;
+    int horizon = int(uint32_t(iterationDepth) / (OnePly / 2));  // twice the iteration's plies
 
     // Steps 5-7: check, new mate threat, or by the last move; at most one of them.
     if (inCheck && ply <= horizon) {
         depth += OnePly;
         extended = true;
-    } else if (ply <= horizon && queenThreatAt[us][ply - 1] == 0 && testQueenThreat(us, ply)) {
+    } else if (ply <= horizon && quickQueenThreat(us) && !threatBeforeLastMove(us, ply)) {
         depth += OnePly;
         nullAllowed = false;
         extended = true;
@@ -166,7 +237,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
 
     // Step 8: an unprotected interposition answered the check of the previous ply.
     if (ply > 2 && inCheckAt[ply - 1] && pos.board[moveTo(last)] != King &&
-        moveTo(last) != moveTo(previous) && !isAttacked(moveTo(last), them)) {
+        moveTo(last) != moveTo(previousMove()) && !isAttacked(moveTo(last), them)) {
         depth += OnePly;
         extended = true;
     }
@@ -206,7 +277,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     if (ply > 4 && inCheckAt[ply - 2] && inCheckAt[ply - 4]) nullAllowed = false;
 
     // The opponent's queen threat, for the children's new-threat extension.
-    if (ply + 1 <= horizon) testQueenThreat(them, ply);
+    if (ply + 1 <= horizon) queenThreatAt[them][ply] = ThreatNotLookedAt;
 
     // Step 12: the null move, with the threat extension when passing would be mated.
     if (searchFlagSet(UseNullMove) && last != NullMove && depth > OnePly && kind == NonPvNode && !inCheck &&
@@ -214,6 +285,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         pos.pieceMaterial[us] > 350) {
         startPly(ply);
         makeNullMove(us);
+        prefetchHash(them);
         int32_t v = -search(ply + 1, depth - 3 * OnePly, -beta, 1 - beta, kind);
         unmakeNullMove(us);
         if (v >= beta) return v;
@@ -250,12 +322,15 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
 
     // Step 16: the first move that is legal and not pruned.
     int prunedCount = 0;
+    Bitboard exposing = inCheck ? AllSquares : exposingSquares(us);
+    CheckSquares checks;
+    if (futility) findCheckSquares(us, checks);
     for (;;) {
         makeMove(us, entry->move);
         prefetchHash(them);  // the child probes its bucket first thing
-        if (kingAttacked(us)) {
+        if (leftKingAttacked(us, entry->move, exposing)) {
             unmakeMove(them, entry->move);
-        } else if (futility && futile(us, margin, alpha, true)) {
+        } else if (futility && futile(us, entry->move, checks, margin, alpha, true)) {
             unmakeMove(them, entry->move);
             ++prunedCount;
         } else {
@@ -290,7 +365,8 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         while (pick()) {
             makeMove(us, entry->move);
             prefetchHash(them);
-            if (kingAttacked(us) || (futility && futile(us, margin, alpha, false))) {
+            if (leftKingAttacked(us, entry->move, exposing) ||
+                (futility && futile(us, entry->move, checks, margin, alpha, false))) {
                 unmakeMove(them, entry->move);
                 continue;
             }

@@ -42,9 +42,7 @@ bool hasSameColouredBishopPair(Side side) {
 
 }  // namespace
 
-bool isDrawByRule() {
-    int plies = pos.stackTop - lastIrreversible;
-    if (plies < 5) return false;
+bool isDrawByRuleAfter(int plies) {
     if (plies > 100) return true;
     if (pos.pieces[White][Pawn] | pos.pieces[Black][Pawn]) return false;
     if (isWeak(White) && isWeak(Black)) return true;

@@ -3,9 +3,12 @@
 // the host's hooks and the two rule tests that declare a position drawn.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
+#include "engine/board/attacks.h"
 #include "engine/board/position.h"
+#include "engine/movegen/move.h"
 
 // Depth is counted in twelfths of a ply.
 constexpr int OnePly = 12;
@@ -26,9 +29,10 @@ extern int32_t iterationDepth;       // depth of the current iteration in units 
 extern int32_t rootBestScore;        // best root score that beat alpha in this iteration
 extern int16_t rootMaterialBalance;  // material[us] - material[them] at the start of think
 
-// Per-ply flags, set when a node at that ply starts (the root sets those of ply 1). A node
-// tests the queen threat only where it is read: for the side to move when it may extend on
-// a new threat, for the opponent before it searches moves whose nodes may.
+// Per-ply flags, set when a node at that ply starts (the root sets those of ply 1).
+// queenThreatAt[side][ply] is queenThreat(side) in the position of the node at ply, kept for
+// its children (side is the opponent there); a node within the extension horizon sets it to
+// -1, not looked at yet, and the first child that needs it looks (search.cpp).
 extern int16_t inCheckAt[MaxPly + 1];
 extern int16_t queenThreatAt[2][MaxPly + 1];
 
@@ -51,7 +55,39 @@ inline void pauseSearch() {
     if (searchPause) searchPause();
 }
 
-// True when the position is drawn by the fifty-move rule or by insufficient material.
-bool isDrawByRule();
+// True when the position is drawn by the fifty-move rule or by insufficient material. Fewer
+// than 5 plies since the last irreversible move leave both sides their material: the usual
+// answer is given inline.
+bool isDrawByRuleAfter(int plies);
+inline bool isDrawByRule() {
+    int plies = pos.stackTop - lastIrreversible;
+    return plies >= 5 && isDrawByRuleAfter(plies);
+}
 // How many earlier positions since the last irreversible move equal the current one.
 int repetitionCount();
+
+// The squares from which a move may uncover an attack on side's king: those between the king
+// and an enemy slider on one of the king's lines (of the slider's kind), the slider included.
+inline Bitboard exposingSquares(Side side) {
+    Square k = pos.kingSquare[side];
+    const Bitboard* p = pos.pieces[side ^ 1];
+    Bitboard sliders =
+        (stepAttacks[Bishop][k] & (p[Bishop] | p[Queen])) | (stepAttacks[Rook][k] & (p[Rook] | p[Queen]));
+    Bitboard squares = 0;
+    for (; sliders; sliders &= clearMask[firstOne(sliders)]) squares |= pathTo[k][firstOne(sliders)];
+    return squares;
+}
+constexpr Bitboard AllSquares = ~Bitboard(0);
+
+// Whether the move m that us has just made left us's king attacked, where `exposing` holds
+// exposingSquares(us) of the position before the move (AllSquares when the king was attacked
+// then). A king that was not attacked can only be reached by a king move, an en-passant
+// capture, or through the square m left: without these the answer is no, and the attack test
+// is spared.
+inline bool leftKingAttacked(Side us, Move m, Bitboard exposing) {
+    if (pos.kingSquare[us] != moveTo(m) && !(m & EnPassantFlag) && !(exposing & setMask[moveFrom(m)])) {
+        assert(!kingAttacked(us));
+        return false;
+    }
+    return kingAttacked(us);
+}

@@ -231,6 +231,7 @@ int32_t searchRoot(int depth, int32_t alpha, int32_t beta) {
         selectBest(e, 1);
         if (rootMoveReporter) rootMoveReporter(e->move, int(e - plyMoves[1]) + 1);
         makeMove(us, e->move);
+        prefetchHash(them);  // the child probes its bucket first thing
         int32_t v;
         if (e == plyMoves[1]) {
             v = -search(2, depth - OnePly, -beta, -alpha, PvNode);
