@@ -31,6 +31,7 @@
 #include "engine/search/bench_positions.h"
 #include "engine/search/search_state.h"
 #include "engine/search/think.h"
+#include "engine/search/transposition.h"
 #include "uci/large_pages.h"
 #include "uci/uci.h"
 #include "uci/uci_text.h"
@@ -361,12 +362,37 @@ Move thinkAndTakeBack() {
     return played;
 }
 
-std::string bestmoveText(Move played) {
-    if (!played) return "bestmove 0000";
-    std::string text = "bestmove " + coordinates(played);
+// The reply the hash table holds for the position after `played`, if it is legal there;
+// 0 otherwise. Runs on the worker thread, which owns the position until it answers.
+Move hashedReply(Move played) {
+    const Side us = pos.sideToMove;
+    makeMove(us, played);
+    const Move stored = hashMoveOf(us ^ 1) & MoveIdentityMask;
+    Move reply = 0;
+    if (stored) {
+        startPly(1);
+        generateAllMoves(1);
+        removeIllegalMoves(1);
+        for (const ScoredMove* entry = plyMoves[1]; entry < plyMoves[2]; ++entry)
+            if ((entry->move & MoveIdentityMask) == stored) reply = entry->move;
+    }
+    unmakeMove(us ^ 1, played);
+    return reply;
+}
+
+// The move to ponder on after `played`: the second move of the last best line when that
+// line starts with it, else the reply the hash table holds. A stop can end an iteration
+// after its best move changed but before the new line was reported.
+Move ponderMoveAfter(Move played) {
     const bool lineStartsWithIt = watch.ponderLineLength == 2 &&
                                   (watch.ponderLine[0] & MoveIdentityMask) == (played & MoveIdentityMask);
-    if (lineStartsWithIt) text += " ponder " + coordinates(watch.ponderLine[1]);
+    return lineStartsWithIt ? watch.ponderLine[1] : hashedReply(played);
+}
+
+std::string bestmoveText(Move played, Move ponder) {
+    if (!played) return "bestmove 0000";
+    std::string text = "bestmove " + coordinates(played);
+    if (ponder) text += " ponder " + coordinates(ponder);
     return text;
 }
 
@@ -378,13 +404,14 @@ void finishWork(std::unique_lock<std::mutex>&) {
 
 void searchWorker(UciOutput* out) {
     Move played = thinkAndTakeBack();
+    const Move ponder = played ? ponderMoveAfter(played) : 0;
     reportTotals();
     std::unique_lock<std::mutex> lock(session.mutex);
     // In infinite mode and while pondering the answer waits, even when the search ended on
     // its own: for stop, or for the ponderhit of a search with limits.
     session.changed.wait(lock,
                          [] { return session.stopRequested || (!session.infinite && !session.pondering); });
-    out->line(bestmoveText(played));
+    out->line(bestmoveText(played, ponder));
     finishWork(lock);
 }
 
