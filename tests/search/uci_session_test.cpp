@@ -109,7 +109,9 @@ TEST(UciSession, InfoLinesDescribeEachIteration) {
     std::string mate = uci.expect("info depth ");
     EXPECT_NE(mate.find(" score mate 2 "), std::string::npos) << mate;
     EXPECT_NE(mate.find(" pv d4e3"), std::string::npos) << mate;
-    EXPECT_EQ(uci.expect("bestmove "), "bestmove d4e3");
+    // The line holds the mating move alone; the move to ponder on comes from the hash table.
+    const std::string best = uci.expect("bestmove ");
+    EXPECT_EQ(best.rfind("bestmove d4e3", 0), 0u) << best;
     // After White's first move of a mate in three Black is mated in two.
     uci.send("position fen 2k4r/p1p4p/1pQr3P/6pb/3pP3/P1PP2B1/1P3P2/R3KBNR w KQ - 1 21 moves g3d6");
     uci.send("go depth 3");
