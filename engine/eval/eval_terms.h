@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "engine/board/position.h"
 #include "engine/board/squares.h"
 
 // ---- Sets produced during one evaluation -------------------------------------------------
@@ -83,6 +84,17 @@ void prepareEvaluation();
 
 // Stage one, each for one side.
 int32_t evaluateDevelopment(Side side);
+// Development counts the men that have moved only before castling and in the first 20 moves.
+// The driver finds the moved men once for both sides.
+struct MovedMen {
+    Bitboard once;   // squares whose move count is above 0
+    Bitboard twice;  // and above 1
+};
+inline bool stillDeveloping(Side side) {
+    return !pos.castled[side] && pos.stackTop / 2 + 1 < 20;
+}
+MovedMen movedMen();
+int32_t developmentOf(Side side, const MovedMen& moved);
 int32_t evaluatePawns(Side side);  // also sets passedPawns[side] and weakPawns[side]
 int32_t evaluateKing(Side side);
 int32_t evaluateTrappedBishops(Side side);

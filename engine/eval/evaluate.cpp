@@ -44,7 +44,15 @@ inline int32_t termDifference(PieceEvaluator term, EvalTerm which, Side us, Eval
 
 template <bool Traced>
 int32_t stageOne(Side us, EvalTrace* trace) {
-    int32_t s1 = termDifference<Traced>(evaluateDevelopment, TermDevelopment, us, trace);
+    const Side them = us ^ 1;
+    const MovedMen moved = stillDeveloping(us) || stillDeveloping(them) ? movedMen() : MovedMen{0, 0};
+    const int32_t developmentUs = developmentOf(us, moved);
+    const int32_t developmentThem = developmentOf(them, moved);
+    if constexpr (Traced) {
+        trace->term[TermDevelopment][us] = developmentUs;
+        trace->term[TermDevelopment][them] = developmentThem;
+    }
+    int32_t s1 = developmentUs - developmentThem;
     s1 += termDifference<Traced>(evaluatePawns, TermPawns, us, trace);
     s1 += termDifference<Traced>(evaluateKing, TermKing, us, trace);
     s1 += termDifference<Traced>(evaluateTrappedBishops, TermTrappedBishops, us, trace);

@@ -1,6 +1,10 @@
 // King safety before the endgame, king activity in the endgame, and development.
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
@@ -154,26 +158,54 @@ int32_t evaluateKing(Side side) {
     return score;
 }
 
-int32_t evaluateDevelopment(Side side) {
+MovedMen movedMen() {
+    MovedMen moved{0, 0};
+#ifdef __SSE2__
+    // Sixteen squares at a time: the counts narrowed to bytes with saturation (which keeps
+    // every comparison with 0 and 1), compared, and their sign bits gathered. Each group of four
+    // counts is reversed first, so square s lands on bit 63 - s as in every other set.
+    const int32_t* counts = pos.moveCount;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    for (int group = 0; group < 4; ++group) {
+        const int32_t* c = counts + 16 * group;
+        const auto reversed = [c](int i) {
+            return _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)), 0x1b);
+        };
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(reversed(12), reversed(8)),
+                                              _mm_packs_epi32(reversed(4), reversed(0)));
+        const int shift = 48 - 16 * group;
+        moved.once |= Bitboard(unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, zero)))) << shift;
+        moved.twice |= Bitboard(unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, one)))) << shift;
+    }
+#else
+    for (Square s = 0; s < 64; ++s) {
+        if (pos.moveCount[s] > 0) moved.once |= squareBit(s);
+        if (pos.moveCount[s] > 1) moved.twice |= squareBit(s);
+    }
+#endif
+    return moved;
+}
+
+int32_t developmentOf(Side side, const MovedMen& moved) {
     const Bitboard* p = pos.pieces[side];
     // Constants of their own: built from lists at run time they cost more than the term.
     static constexpr Bitboard knightHomes[2] = {squareBits({B1, G1}), squareBits({B8, G8})};
     static constexpr Bitboard bishopHomes[2] = {squareBits({C1, F1}), squareBits({C8, F8})};
     int32_t score = -8 * popCount((p[Knight] & knightHomes[side]) | (p[Bishop] & bishopHomes[side]));
-    if (pos.castled[side] || pos.stackTop / 2 + 1 >= 20) return score;
+    if (!stillDeveloping(side)) return score;
 
-    const int32_t* moved = pos.moveCount;
-    score -= 8;
-    if (moved[pos.kingSquare[side]] > 0) score -= 20;
-    for (Bitboard b = p[Rook]; b;)
-        if (moved[popSquare(b)] > 0) score -= 20;
-    if (p[Queen] && moved[firstOne(p[Queen])] > 0) score -= 40;
-    for (Bitboard b = p[Knight] | p[Bishop]; b;)
-        if (moved[popSquare(b)] > 1) score -= 7;
+    // Of several queens only the one on the lowest square counts.
     constexpr Bitboard flankFiles = filesBits(FileA, FileB) | filesBits(FileG, FileH);
-    for (Bitboard b = p[Pawn] & flankFiles; b;)
-        if (moved[popSquare(b)] > 0) score -= 6;
-    for (Bitboard b = p[Pawn] & ~flankFiles; b;)
-        if (moved[popSquare(b)] > 1) score -= 6;
+    const Bitboard queen = p[Queen] ? setMask[firstOne(p[Queen])] : 0;
+    score -= 8;
+    score -= 20 * popCount((setMask[pos.kingSquare[side]] | p[Rook]) & moved.once);
+    if (queen & moved.once) score -= 40;
+    score -= 7 * popCount((p[Knight] | p[Bishop]) & moved.twice);
+    score -= 6 * popCount((p[Pawn] & flankFiles & moved.once) | (p[Pawn] & ~flankFiles & moved.twice));
     return score;
+}
+
+int32_t evaluateDevelopment(Side side) {
+    return developmentOf(side, stillDeveloping(side) ? movedMen() : MovedMen{0, 0});
 }
