@@ -80,7 +80,8 @@ void computeAttackMaps() {
     markProduced(AttackMapsReady);
 }
 
-int32_t countThreats(Side side) {
+template <Side side>
+int32_t countThreats() {
     requireProduced(AttackMapsReady);
     const Side them = side ^ 1;
     const Bitboard* p = pos.pieces[side];
@@ -90,6 +91,12 @@ int32_t countThreats(Side side) {
                                 (p[Queen] & (minorOrPawn | a[Rook])) | (p[Rook] & minorOrPawn) |
                                 ((p[Knight] | p[Bishop]) & a[Pawn]);
     return popCount(threatened) + ((p[King] & a[AllAttacks]) ? 1 : 0);
+}
+template int32_t countThreats<White>();
+template int32_t countThreats<Black>();
+
+int32_t countThreats(Side side) {
+    return side == White ? countThreats<White>() : countThreats<Black>();
 }
 
 void computePinnedPieces() {

@@ -82,10 +82,11 @@ constexpr Bitboard darkSquares = ~lightSquares;
 // Step five of the driver: gamePhase and pieceSet from the position; forgets the produced sets.
 void prepareEvaluation();
 
-// Stage one, each for one side.
-int32_t evaluateDevelopment(Side side);
-// Development counts the men that have moved only before castling and in the first 20 moves.
-// The driver finds the moved men once for both sides.
+// Each term comes in two forms: for a side given at run time (the tests' and the trace's
+// entry) and for a side fixed at compile time (the driver's, so the side's constants fold).
+
+// Development counts the men that have moved only before castling and in the first 20 moves;
+// the driver finds the moved men once for both sides.
 struct MovedMen {
     Bitboard once;   // squares whose move count is above 0
     Bitboard twice;  // and above 1
@@ -94,11 +95,23 @@ inline bool stillDeveloping(Side side) {
     return !pos.castled[side] && pos.stackTop / 2 + 1 < 20;
 }
 MovedMen movedMen();
-int32_t developmentOf(Side side, const MovedMen& moved);
+
+// Stage one.
+int32_t evaluateDevelopment(Side side);
 int32_t evaluatePawns(Side side);  // also sets passedPawns[side] and weakPawns[side]
 int32_t evaluateKing(Side side);
 int32_t evaluateTrappedBishops(Side side);
 int32_t evaluateSeventhRank(Side side);
+template <Side side>
+int32_t developmentOf(const MovedMen& moved);
+template <Side side>
+int32_t evaluatePawns();
+template <Side side>
+int32_t evaluateKing();
+template <Side side>
+int32_t evaluateTrappedBishops();
+template <Side side>
+int32_t evaluateSeventhRank();
 
 // Stage two.
 void computeAttackMaps();
@@ -108,6 +121,16 @@ int32_t evaluateKnights(Side side);
 int32_t evaluateBishops(Side side);
 int32_t evaluateRooks(Side side);
 int32_t evaluateQueens(Side side);
+template <Side side>
+int32_t countThreats();
+template <Side side>
+int32_t evaluateKnights();
+template <Side side>
+int32_t evaluateBishops();
+template <Side side>
+int32_t evaluateRooks();
+template <Side side>
+int32_t evaluateQueens();
 
 // The activity of side's piece on square, counted over its pieceAttacks set (the x-ray rule of
 // engine/board/attacks.h that the piece terms use); shared with the endgame king.

@@ -41,7 +41,8 @@ constexpr auto shieldSquares = [] {
 // King in the endgame: a central square, mobility, nearness to the pawns (the squares in
 // front of White pawns weigh ten times as much as Black pawns), and an enemy weak pawn next
 // to the king.
-int32_t kingActivity(Side side, Square k) {
+template <Side side>
+int32_t kingActivity(Square k) {
     int32_t score = kingEndgameTable[k] + pieceMobility(k, side);
     for (Bitboard b = pos.pieces[White][Pawn]; b;) score += 5 - 10 * kingDistance[k][popSquare(b) + 8];
     for (Bitboard b = pos.pieces[Black][Pawn]; b;) score += 5 - kingDistance[k][popSquare(b)];
@@ -50,7 +51,8 @@ int32_t kingActivity(Side side, Square k) {
     return score;
 }
 
-int32_t castlingProspects(Side side, Square k, Bitboard ownPawns) {
+template <Side side>
+int32_t castlingProspects(Square k, Bitboard ownPawns) {
     const Square home = side == White ? E1 : E8;
     if (k != home || pos.moveCount[home] != 0) return 0;
     const Bitboard rooks = pos.pieces[side][Rook];
@@ -77,7 +79,8 @@ int32_t openFiles(int kingFile, Bitboard ownPawns, Bitboard enemyPawns) {
 }
 
 // Rules that only the computer's side is judged by.
-int32_t computerKingRules(Side side, int kingFile) {
+template <Side side>
+int32_t computerKingRules(int kingFile) {
     const Side opp = side ^ 1;
     int32_t score = 0;
     const Bitboard allPawns = pos.pieces[White][Pawn] | pos.pieces[Black][Pawn];
@@ -92,7 +95,8 @@ int32_t computerKingRules(Side side, int kingFile) {
 }
 
 // Own hook pawn on g3/g6 (or b3/b6) met by an enemy pawn while the kings stand on opposite wings.
-int32_t hooks(Side side, int kingFile, int enemyKingFile, Bitboard ownPawns, Bitboard enemyPawns) {
+template <Side side>
+int32_t hooks(int kingFile, int enemyKingFile, Bitboard ownPawns, Bitboard enemyPawns) {
     int32_t score = 0;
     if (kingFile >= 5 && enemyKingFile <= 2 && (ownPawns & setMask[side == White ? G3 : G6]) &&
         (enemyPawns & kingSideHookTargets))
@@ -103,7 +107,8 @@ int32_t hooks(Side side, int kingFile, int enemyKingFile, Bitboard ownPawns, Bit
     return score;
 }
 
-int32_t kingSafety(Side side, Square k) {
+template <Side side>
+int32_t kingSafety(Square k) {
     const Side opp = side ^ 1;
     const int kingFile = columnOf(k);
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
@@ -115,7 +120,7 @@ int32_t kingSafety(Side side, Square k) {
 
     score += kingShield[popCount(shieldSquares[side][k] & ownPawns)];
 
-    if (!pos.castled[side]) score += castlingProspects(side, k, ownPawns);
+    if (!pos.castled[side]) score += castlingProspects<side>(k, ownPawns);
 
     if (isComputer && kingFile >= 5 && !(ownPawns & fileMask[FileG]) &&
         ((ownPawns | enemyPawns) & setMask[side == White ? F2 : F7]))
@@ -130,9 +135,9 @@ int32_t kingSafety(Side side, Square k) {
         if (cover && (ownPawns & *cover) != *cover) score -= 20;
     }
 
-    if (isComputer) score += computerKingRules(side, kingFile);
+    if (isComputer) score += computerKingRules<side>(kingFile);
 
-    score += hooks(side, kingFile, enemyKingFile, ownPawns, enemyPawns);
+    score += hooks<side>(kingFile, enemyKingFile, ownPawns, enemyPawns);
 
     // Outnumbered in the king's quarter: the king's wing within the side's own half.
     const Bitboard quarter = (kingFile >= 4 ? kingSideSquares : queenSideSquares) & sideHalf[side];
@@ -147,15 +152,22 @@ int32_t kingSafety(Side side, Square k) {
 
 }  // namespace
 
-int32_t evaluateKing(Side side) {
+template <Side side>
+int32_t evaluateKing() {
     const Square k = pos.kingSquare[side];
-    int32_t score = gamePhase >= 6 ? kingActivity(side, k) : kingSafety(side, k);
+    int32_t score = gamePhase >= 6 ? kingActivity<side>(k) : kingSafety<side>(k);
     // Back rank: a king on its first rank walled in by its own pawns.
     if (gamePhase >= 4 && relativeRow(side, k) == 0) {
         const Bitboard secondRank = stepAttacks[King][k] & rankMask[side == White ? 1 : 6];
         if ((secondRank & pos.pieces[side][Pawn]) == secondRank) score -= 40;
     }
     return score;
+}
+template int32_t evaluateKing<White>();
+template int32_t evaluateKing<Black>();
+
+int32_t evaluateKing(Side side) {
+    return side == White ? evaluateKing<White>() : evaluateKing<Black>();
 }
 
 MovedMen movedMen() {
@@ -187,7 +199,8 @@ MovedMen movedMen() {
     return moved;
 }
 
-int32_t developmentOf(Side side, const MovedMen& moved) {
+template <Side side>
+int32_t developmentOf(const MovedMen& moved) {
     const Bitboard* p = pos.pieces[side];
     // Constants of their own: built from lists at run time they cost more than the term.
     static constexpr Bitboard knightHomes[2] = {squareBits({B1, G1}), squareBits({B8, G8})};
@@ -206,6 +219,10 @@ int32_t developmentOf(Side side, const MovedMen& moved) {
     return score;
 }
 
+template int32_t developmentOf<White>(const MovedMen& moved);
+template int32_t developmentOf<Black>(const MovedMen& moved);
+
 int32_t evaluateDevelopment(Side side) {
-    return developmentOf(side, stillDeveloping(side) ? movedMen() : MovedMen{0, 0});
+    const MovedMen moved = stillDeveloping(side) ? movedMen() : MovedMen{0, 0};
+    return side == White ? developmentOf<White>(moved) : developmentOf<Black>(moved);
 }

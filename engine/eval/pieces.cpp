@@ -87,7 +87,8 @@ int32_t pieceMobility(Square square, Side side) {
     return mobilityOf(pieceAttacks(square, side), side);
 }
 
-int32_t evaluateKnights(Side side) {
+template <Side side>
+int32_t evaluateKnights() {
     const Bitboard knights = pos.pieces[side][Knight];
     if (!knights) return 0;
     requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
@@ -107,7 +108,8 @@ int32_t evaluateKnights(Side side) {
     return score;
 }
 
-int32_t evaluateBishops(Side side) {
+template <Side side>
+int32_t evaluateBishops() {
     const Bitboard bishops = pos.pieces[side][Bishop];
     if (!bishops) return 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
@@ -128,7 +130,8 @@ int32_t evaluateBishops(Side side) {
     return score;
 }
 
-int32_t evaluateRooks(Side side) {
+template <Side side>
+int32_t evaluateRooks() {
     const Bitboard rooks = pos.pieces[side][Rook];
     if (!rooks) return 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | PawnSetsWhite | PawnSetsBlack);
@@ -160,7 +163,8 @@ int32_t evaluateRooks(Side side) {
     return score;
 }
 
-int32_t evaluateQueens(Side side) {
+template <Side side>
+int32_t evaluateQueens() {
     const Bitboard queens = pos.pieces[side][Queen];
     if (!queens) return side == pos.computerSide ? -25 : 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
@@ -198,15 +202,49 @@ namespace {
 
 }  // namespace
 
-int32_t evaluateTrappedBishops(Side side) {
+template <Side side>
+int32_t evaluateTrappedBishops() {
     const Bitboard bishops = pos.pieces[side][Bishop];
     static constexpr Bitboard trapSquares[2] = {squareBits({A7, H7}), squareBits({A2, H2})};
     if (!(bishops & trapSquares[side])) return 0;
     return trappedBishopPenalty(side, bishops);
 }
 
-int32_t evaluateSeventhRank(Side side) {
+template <Side side>
+int32_t evaluateSeventhRank() {
     const Bitboard heavy = pos.pieces[side][Rook] | pos.pieces[side][Queen];
     const int count = popCount(heavy & rankMask[seventhRow(side)]);
     return count >= 2 && seventhRankMatters(side) ? 30 : 0;
+}
+
+template int32_t evaluateKnights<White>();
+template int32_t evaluateKnights<Black>();
+template int32_t evaluateBishops<White>();
+template int32_t evaluateBishops<Black>();
+template int32_t evaluateRooks<White>();
+template int32_t evaluateRooks<Black>();
+template int32_t evaluateQueens<White>();
+template int32_t evaluateQueens<Black>();
+template int32_t evaluateTrappedBishops<White>();
+template int32_t evaluateTrappedBishops<Black>();
+template int32_t evaluateSeventhRank<White>();
+template int32_t evaluateSeventhRank<Black>();
+
+int32_t evaluateKnights(Side side) {
+    return side == White ? evaluateKnights<White>() : evaluateKnights<Black>();
+}
+int32_t evaluateBishops(Side side) {
+    return side == White ? evaluateBishops<White>() : evaluateBishops<Black>();
+}
+int32_t evaluateRooks(Side side) {
+    return side == White ? evaluateRooks<White>() : evaluateRooks<Black>();
+}
+int32_t evaluateQueens(Side side) {
+    return side == White ? evaluateQueens<White>() : evaluateQueens<Black>();
+}
+int32_t evaluateTrappedBishops(Side side) {
+    return side == White ? evaluateTrappedBishops<White>() : evaluateTrappedBishops<Black>();
+}
+int32_t evaluateSeventhRank(Side side) {
+    return side == White ? evaluateSeventhRank<White>() : evaluateSeventhRank<Black>();
 }
