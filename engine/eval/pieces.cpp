@@ -69,16 +69,29 @@ inline int32_t mobilityOf(Bitboard attacks, Side side) {
            popCount(attacks & kingZone[pos.kingSquare[side]][2]);
 }
 
-// The x-ray sets of the piece terms from the plain attacks computeAttackMaps left: the lookup
-// stops at the first man of each line, so unless one of those first men is see-through the
-// x-ray set is the plain one.
+// The x-ray sets of the piece terms from the plain attacks computeAttackMaps left. Along each
+// line the x-ray set runs on through the side's own see-through men (bishops and queens on the
+// diagonals, rooks and queens on the ranks and files) to the first other man or the edge. The
+// plain attacks of a see-through man are known too, and beyond it they continue the line, so
+// no second lookup is needed.
+inline Bitboard throughOwnMen(Square s, Bitboard plain, Bitboard seeThrough, const Bitboard* attacksFrom) {
+    Bitboard attacks = plain;
+    for (Bitboard next = plain & seeThrough; next;) {
+        const Square t = popSquare(next);
+        // Back towards s that man's attacks cover what the set already holds.
+        const Bitboard beyond = attacksFrom[t] & rays[s][directionBetween[s][t]] & ~attacks;
+        attacks |= beyond;
+        next |= beyond & seeThrough;
+    }
+    return attacks;
+}
 inline Bitboard diagonalXray(Square s, Side side) {
-    const Bitboard plain = diagonalAttacksFrom[s];
-    return plain & (pos.pieces[side][Bishop] | pos.pieces[side][Queen]) ? bishopXray(s, side) : plain;
+    return throughOwnMen(s, diagonalAttacksFrom[s], pos.pieces[side][Bishop] | pos.pieces[side][Queen],
+                         diagonalAttacksFrom);
 }
 inline Bitboard straightXray(Square s, Side side) {
-    const Bitboard plain = straightAttacksFrom[s];
-    return plain & (pos.pieces[side][Rook] | pos.pieces[side][Queen]) ? rookXray(s, side) : plain;
+    return throughOwnMen(s, straightAttacksFrom[s], pos.pieces[side][Rook] | pos.pieces[side][Queen],
+                         straightAttacksFrom);
 }
 
 }  // namespace
