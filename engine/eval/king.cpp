@@ -38,6 +38,15 @@ constexpr auto shieldSquares = [] {
     return squares;
 }();
 
+// [gamePhase][king square], phases 0 to 5: the middlegame and endgame tables mixed by the phase.
+const auto kingBlend = [] {
+    std::array<std::array<int32_t, 64>, 6> blend{};
+    for (int phase = 0; phase < 6; ++phase)
+        for (Square k = 0; k < 64; ++k)
+            blend[phase][k] = (kingMiddlegameTable[k] * (6 - phase) + kingEndgameTable[k] * phase) / 6;
+    return blend;
+}();
+
 // King in the endgame: a central square, mobility, nearness to the pawns (the squares in
 // front of White pawns weigh ten times as much as Black pawns), and an enemy weak pawn next
 // to the king.
@@ -116,7 +125,7 @@ int32_t kingSafety(Square k) {
     const Bitboard enemyPawns = pos.pieces[opp][Pawn];
     const bool isComputer = side == pos.computerSide;
 
-    int32_t score = (kingMiddlegameTable[k] * (6 - gamePhase) + kingEndgameTable[k] * gamePhase) / 6;
+    int32_t score = kingBlend[gamePhase][k];
 
     score += kingShield[popCount(shieldSquares[side][k] & ownPawns)];
 
@@ -179,6 +188,7 @@ MovedMen movedMen() {
     const int32_t* counts = pos.moveCount;
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi8(1);
+#pragma GCC unroll 4
     for (int group = 0; group < 4; ++group) {
         const int32_t* c = counts + 16 * group;
         const auto reversed = [c](int i) {

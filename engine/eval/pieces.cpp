@@ -63,10 +63,15 @@ namespace {
 
 // Activity of a piece of `side` with the x-ray attack set `attacks`: four points a square, four
 // more in the centre, one for every square near either king.
-inline int32_t mobilityOf(Bitboard attacks, Side side) {
-    return 4 * popCount(attacks) + 4 * popCount(attacks & centre16) +
-           popCount(attacks & kingZone[pos.kingSquare[side ^ 1]][2]) +
-           popCount(attacks & kingZone[pos.kingSquare[side]][2]);
+struct KingZones {
+    Bitboard enemy, own;
+};
+inline KingZones kingZonesOf(Side side) {
+    return {kingZone[pos.kingSquare[side ^ 1]][2], kingZone[pos.kingSquare[side]][2]};
+}
+inline int32_t mobilityOf(Bitboard attacks, const KingZones& zones) {
+    return 4 * popCount(attacks) + 4 * popCount(attacks & centre16) + popCount(attacks & zones.enemy) +
+           popCount(attacks & zones.own);
 }
 
 // The x-ray sets of the piece terms from the plain attacks computeAttackMaps left. Along each
@@ -97,7 +102,7 @@ inline Bitboard straightXray(Square s, Side side) {
 }  // namespace
 
 int32_t pieceMobility(Square square, Side side) {
-    return mobilityOf(pieceAttacks(square, side), side);
+    return mobilityOf(pieceAttacks(square, side), kingZonesOf(side));
 }
 
 template <Side side>
@@ -107,9 +112,10 @@ int32_t evaluateKnights() {
     requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     int32_t score = -30 * popCount(knights & pinnedPieces);
+    const KingZones zones = kingZonesOf(side);
     for (Bitboard b = knights; b;) {
         const Square s = popSquare(b);
-        int32_t v = mobilityOf(stepAttacks[Knight][s], side);
+        int32_t v = mobilityOf(stepAttacks[Knight][s], zones);
         if (edgeSquares & setMask[s]) v -= 13;
         if (safeOutpost(side, s)) {
             v += 10;
@@ -128,9 +134,10 @@ int32_t evaluateBishops() {
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     int32_t score = -30 * popCount(bishops & pinnedPieces);
+    const KingZones zones = kingZonesOf(side);
     for (Bitboard b = bishops; b;) {
         const Square s = popSquare(b);
-        int32_t v = mobilityOf(diagonalXray(s, side), side);
+        int32_t v = mobilityOf(diagonalXray(s, side), zones);
         if (safeOutpost(side, s)) {
             v += 8;
             if (defendedByPawn(side, s)) v += 8;
@@ -155,11 +162,12 @@ int32_t evaluateRooks() {
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     const bool onSeventhMatters = seventhRankMatters(side);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
+    const KingZones zones = kingZonesOf(side);
     for (Bitboard b = rooks; b;) {
         const Square s = popSquare(b);
         const int file = columnOf(s);
         const Bitboard onFile = fileMask[file];
-        int32_t v = mobilityOf(straightXray(s, side), side);
+        int32_t v = mobilityOf(straightXray(s, side), zones);
         if (gamePhase <= 6 && !(ownPawns & onFile)) {
             if (file == 5 && enemyKingFile >= 4) v += 40;
             v += 5;
@@ -184,9 +192,10 @@ int32_t evaluateQueens() {
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     const Square enemyKing = pos.kingSquare[side ^ 1];
     int32_t score = -90 * popCount(queens & pinnedPieces);
+    const KingZones zones = kingZonesOf(side);
     for (Bitboard b = queens; b;) {
         const Square s = popSquare(b);
-        int32_t v = mobilityOf(diagonalXray(s, side) | straightXray(s, side), side);
+        int32_t v = mobilityOf(diagonalXray(s, side) | straightXray(s, side), zones);
         if (kingDistance[enemyKing][s] < 3) v += 12;
         if ((diagonalAttacksFrom[s] | straightAttacksFrom[s]) & enemyWeak) v += 2;
         score += v;
