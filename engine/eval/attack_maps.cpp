@@ -49,34 +49,58 @@ inline Bitboard pinsBy(Side side, int kind, Bitboard targets, Bitboard enemyMen,
     return pinned;
 }
 
+// The rotated lookups of engine/board/attacks.h on occupancies held in locals: the stores of
+// the attack sets would otherwise make every lookup read the position again.
+struct Occupancy {
+    Bitboard ranks, files, a1h8, a8h1;
+};
+inline Bitboard diagonalLookup(Square s, const Occupancy& o) {
+    return diagA1H8Attacks[s][(o.a1h8 >> diagA1H8Shift[s]) & diagA1H8Mask[s]] |
+           diagA8H1Attacks[s][(o.a8h1 >> diagA8H1Shift[s]) & diagA8H1Mask[s]];
+}
+inline Bitboard straightLookup(Square s, const Occupancy& o) {
+    return rankAttacks[s][(o.ranks >> rankShift[s]) & 255] | fileAttacks[s][(o.files >> fileShift[s]) & 255];
+}
+
+template <Side side>
+inline void attackMapsOf(const Occupancy& o) {
+    const Bitboard* p = pos.pieces[side];
+    const Bitboard pawns = p[Pawn], knightMen = p[Knight], bishopMen = p[Bishop], rookMen = p[Rook];
+    const Bitboard queenMen = p[Queen];
+    const Square king = pos.kingSquare[side];
+    Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
+    for (Bitboard b = knightMen; b;) knights |= stepAttacks[Knight][popSquare(b)];
+    for (Bitboard b = bishopMen; b;) {
+        const Square s = popSquare(b);
+        bishops |= diagonalAttacksFrom[s] = diagonalLookup(s, o);
+    }
+    for (Bitboard b = rookMen; b;) {
+        const Square s = popSquare(b);
+        rooks |= straightAttacksFrom[s] = straightLookup(s, o);
+    }
+    for (Bitboard b = queenMen; b;) {
+        const Square s = popSquare(b);
+        queens |=
+            (diagonalAttacksFrom[s] = diagonalLookup(s, o)) | (straightAttacksFrom[s] = straightLookup(s, o));
+    }
+    Bitboard* maps = attackMaps[side];
+    const Bitboard kingAttacks = stepAttacks[King][king];
+    const Bitboard pawnAttacks = pawnAttackSet(side, pawns);
+    maps[Knight] = knights;
+    maps[Bishop] = bishops;
+    maps[Rook] = rooks;
+    maps[Queen] = queens;
+    maps[King] = kingAttacks;
+    maps[Pawn] = pawnAttacks;
+    maps[AllAttacks] = knights | bishops | rooks | queens | kingAttacks | pawnAttacks;
+}
+
 }  // namespace
 
 void computeAttackMaps() {
-    for (Side side = White; side <= Black; ++side) {
-        const Bitboard* p = pos.pieces[side];
-        Bitboard* maps = attackMaps[side];
-        Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
-        for (Bitboard b = p[Knight]; b;) knights |= stepAttacks[Knight][popSquare(b)];
-        for (Bitboard b = p[Bishop]; b;) {
-            const Square s = popSquare(b);
-            bishops |= diagonalAttacksFrom[s] = bishopAttacks(s);
-        }
-        for (Bitboard b = p[Rook]; b;) {
-            const Square s = popSquare(b);
-            rooks |= straightAttacksFrom[s] = rookAttacks(s);
-        }
-        for (Bitboard b = p[Queen]; b;) {
-            const Square s = popSquare(b);
-            queens |= (diagonalAttacksFrom[s] = bishopAttacks(s)) | (straightAttacksFrom[s] = rookAttacks(s));
-        }
-        maps[Knight] = knights;
-        maps[Bishop] = bishops;
-        maps[Rook] = rooks;
-        maps[Queen] = queens;
-        maps[King] = stepAttacks[King][pos.kingSquare[side]];
-        maps[Pawn] = pawnAttackSet(side, p[Pawn]);
-        maps[AllAttacks] = knights | bishops | rooks | queens | maps[King] | maps[Pawn];
-    }
+    const Occupancy o{pos.occupiedAll, pos.occupied90, pos.occupiedA1H8, pos.occupiedA8H1};
+    attackMapsOf<White>(o);
+    attackMapsOf<Black>(o);
     markProduced(AttackMapsReady);
 }
 
