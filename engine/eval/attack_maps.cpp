@@ -31,9 +31,12 @@ inline Bitboard sliderAttacksFrom(Square s, int kind) {
 
 // For each of side's sliders of `kind` (on their empty-board lines), the one enemy man that
 // alone stands between the slider and one of `targets`. That man is the first on its line, so
-// among the slider's attacks, and a target among the attacks has nothing in between.
-inline Bitboard pinsBy(Side side, int kind, Bitboard targets, Bitboard enemyMen, Bitboard occupied) {
+// among the slider's attacks, and a target among the attacks has nothing in between. The
+// targets are only worked out once some slider of the kind attacks an enemy man.
+template <int kind, typename Targets>
+inline Bitboard pinsBy(Side side, Targets targetsOf, Bitboard enemyMen, Bitboard occupied) {
     if (!(attackMaps[side][kind] & enemyMen)) return 0;  // no slider of the kind attacks one
+    const Bitboard targets = targetsOf();
     const Bitboard sliders = pos.pieces[side][kind];
     Bitboard pinned = 0;
     for (Bitboard b = sliders; b;) {
@@ -41,8 +44,10 @@ inline Bitboard pinsBy(Side side, int kind, Bitboard targets, Bitboard enemyMen,
         const Bitboard attacks = sliderAttacksFrom(from, kind);
         if (!(attacks & enemyMen)) continue;
         for (Bitboard t = stepAttacks[kind][from] & targets & ~attacks; t;) {
+            // The path ends on the target, a man, so taking its bit away leaves the men between.
+            const Bitboard targetBit = t & (0 - t);
             const Square target = popSquare(t);
-            const Bitboard between = pathTo[from][target] & clearMask[target] & occupied;
+            const Bitboard between = (pathTo[from][target] & occupied) ^ targetBit;
             if ((between & enemyMen) && !(between & (between - 1))) pinned |= between;
         }
     }
@@ -130,14 +135,17 @@ void computePinnedPieces() {
     for (Side s = White; s <= Black; ++s) {
         const Side t = s ^ 1;
         const Bitboard* q = pos.pieces[t];
-        const Bitboard undefended = ~attackMaps[t][AllAttacks];
         const Bitboard men = pos.occupied[t];
-        pinned |= pinsBy(s, Bishop, q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended),
-                         men, occupied);
-        pinned |= pinsBy(s, Rook, q[King] | q[Queen] | ((q[Rook] | q[Bishop] | q[Knight]) & undefended), men,
-                         occupied);
-        pinned |= pinsBy(s, Queen, q[King] | ((q[Queen] | q[Rook] | q[Bishop] | q[Knight]) & undefended), men,
-                         occupied);
+        const auto undefended = [t] { return ~attackMaps[t][AllAttacks]; };
+        pinned |= pinsBy<Bishop>(
+            s, [&] { return q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended()); }, men,
+            occupied);
+        pinned |= pinsBy<Rook>(
+            s, [&] { return q[King] | q[Queen] | ((q[Rook] | q[Bishop] | q[Knight]) & undefended()); }, men,
+            occupied);
+        pinned |= pinsBy<Queen>(
+            s, [&] { return q[King] | ((q[Queen] | q[Rook] | q[Bishop] | q[Knight]) & undefended()); }, men,
+            occupied);
     }
     pinnedPieces = pinned;
     markProduced(PinnedPiecesReady);
