@@ -9,6 +9,7 @@ Bitboard attackMaps[2][7];
 Bitboard diagonalAttacksFrom[64];
 Bitboard straightAttacksFrom[64];
 Bitboard pinnedPieces;
+Bitboard nearKing[2];
 
 namespace {
 
@@ -98,6 +99,7 @@ inline void attackMapsOf(const Occupancy& o) {
     maps[King] = kingAttacks;
     maps[Pawn] = pawnAttacks;
     maps[AllAttacks] = knights | bishops | rooks | queens | kingAttacks | pawnAttacks;
+    nearKing[side] = kingZone[king][2];
 }
 
 }  // namespace

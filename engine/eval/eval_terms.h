@@ -25,6 +25,8 @@ extern Bitboard attackMaps[2][7];
 // the later terms need not look them up again.
 extern Bitboard diagonalAttacksFrom[64];
 extern Bitboard straightAttacksFrom[64];
+// Also built by computeAttackMaps: the squares within king distance 2 of each side's king.
+extern Bitboard nearKing[2];
 // Built by computePinnedPieces: the pinned men of both sides together.
 extern Bitboard pinnedPieces;
 

@@ -69,6 +69,10 @@ struct KingZones {
 inline KingZones kingZonesOf(Side side) {
     return {kingZone[pos.kingSquare[side ^ 1]][2], kingZone[pos.kingSquare[side]][2]};
 }
+// The same from the copies computeAttackMaps left, for the terms of stage two.
+inline KingZones mappedKingZonesOf(Side side) {
+    return {nearKing[side ^ 1], nearKing[side]};
+}
 inline int32_t mobilityOf(Bitboard attacks, const KingZones& zones) {
     return 4 * popCount(attacks) + 4 * popCount(attacks & centre16) + popCount(attacks & zones.enemy) +
            popCount(attacks & zones.own);
@@ -109,10 +113,10 @@ template <Side side>
 int32_t evaluateKnights() {
     const Bitboard knights = pos.pieces[side][Knight];
     if (!knights) return 0;
-    requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
+    requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     int32_t score = -30 * popCount(knights & pinnedPieces);
-    const KingZones zones = kingZonesOf(side);
+    const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = knights; b;) {
         const Square s = popSquare(b);
         int32_t v = mobilityOf(stepAttacks[Knight][s], zones);
@@ -134,7 +138,7 @@ int32_t evaluateBishops() {
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     int32_t score = -30 * popCount(bishops & pinnedPieces);
-    const KingZones zones = kingZonesOf(side);
+    const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = bishops; b;) {
         const Square s = popSquare(b);
         int32_t v = mobilityOf(diagonalXray(s, side), zones);
@@ -162,7 +166,7 @@ int32_t evaluateRooks() {
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     const bool onSeventhMatters = seventhRankMatters(side);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
-    const KingZones zones = kingZonesOf(side);
+    const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = rooks; b;) {
         const Square s = popSquare(b);
         const int file = columnOf(s);
@@ -192,7 +196,7 @@ int32_t evaluateQueens() {
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     const Square enemyKing = pos.kingSquare[side ^ 1];
     int32_t score = -90 * popCount(queens & pinnedPieces);
-    const KingZones zones = kingZonesOf(side);
+    const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = queens; b;) {
         const Square s = popSquare(b);
         int32_t v = mobilityOf(diagonalXray(s, side) | straightXray(s, side), zones);
