@@ -92,6 +92,7 @@ void prepareEvaluation();
 struct MovedMen {
     Bitboard once;   // squares whose move count is above 0
     Bitboard twice;  // and above 1
+    Bitboard pawns;  // where a pawn counts as moved: above 0 on files a, b, g, h, above 1 elsewhere
 };
 inline bool stillDeveloping(Side side) {
     return !pos.castled[side] && pos.stackTop / 2 + 1 < 20;

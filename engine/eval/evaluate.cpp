@@ -43,7 +43,7 @@ inline int32_t termDifference(EvalTerm which, int32_t white, int32_t black, Eval
 // The stages sum their terms as White minus Black; the driver turns that to the side to move.
 template <bool Traced>
 int32_t stageOne(EvalTrace* trace) {
-    const MovedMen moved = stillDeveloping(White) || stillDeveloping(Black) ? movedMen() : MovedMen{0, 0};
+    const MovedMen moved = stillDeveloping(White) || stillDeveloping(Black) ? movedMen() : MovedMen{0, 0, 0};
     int32_t s1 = termDifference<Traced>(TermDevelopment, developmentOf<White>(moved),
                                         developmentOf<Black>(moved), trace);
     s1 += termDifference<Traced>(TermPawns, evaluatePawns<White>(), evaluatePawns<Black>(), trace);

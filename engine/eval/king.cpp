@@ -179,8 +179,11 @@ int32_t evaluateKing(Side side) {
     return side == White ? evaluateKing<White>() : evaluateKing<Black>();
 }
 
+// Pawns on these files count as moved after one move, the others after two.
+constexpr Bitboard flankFiles = filesBits(FileA, FileB) | filesBits(FileG, FileH);
+
 MovedMen movedMen() {
-    MovedMen moved{0, 0};
+    MovedMen moved{0, 0, 0};
 #ifdef __SSE2__
     // Sixteen squares at a time: the counts narrowed to bytes with saturation (which keeps
     // every comparison with 0 and 1), compared, and their sign bits gathered. Each group of four
@@ -206,6 +209,8 @@ MovedMen movedMen() {
         if (pos.moveCount[s] > 1) moved.twice |= squareBit(s);
     }
 #endif
+    // A count above 1 is above 0 too.
+    moved.pawns = moved.twice | (moved.once & flankFiles);
     return moved;
 }
 
@@ -219,13 +224,12 @@ int32_t developmentOf(const MovedMen& moved) {
     if (!stillDeveloping(side)) return score;
 
     // Of several queens only the one on the lowest square counts.
-    constexpr Bitboard flankFiles = filesBits(FileA, FileB) | filesBits(FileG, FileH);
     const Bitboard queen = p[Queen] ? setMask[firstOne(p[Queen])] : 0;
     score -= 8;
     score -= 20 * popCount((setMask[pos.kingSquare[side]] | p[Rook]) & moved.once);
     if (queen & moved.once) score -= 40;
     score -= 7 * popCount((p[Knight] | p[Bishop]) & moved.twice);
-    score -= 6 * popCount((p[Pawn] & flankFiles & moved.once) | (p[Pawn] & ~flankFiles & moved.twice));
+    score -= 6 * popCount(p[Pawn] & moved.pawns);
     return score;
 }
 
@@ -233,6 +237,6 @@ template int32_t developmentOf<White>(const MovedMen& moved);
 template int32_t developmentOf<Black>(const MovedMen& moved);
 
 int32_t evaluateDevelopment(Side side) {
-    const MovedMen moved = stillDeveloping(side) ? movedMen() : MovedMen{0, 0};
+    const MovedMen moved = stillDeveloping(side) ? movedMen() : MovedMen{0, 0, 0};
     return side == White ? developmentOf<White>(moved) : developmentOf<Black>(moved);
 }
