@@ -115,12 +115,11 @@ int32_t evaluateKnights() {
     if (!knights) return 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    int32_t score = -30 * popCount(knights & pinnedPieces);
+    int32_t score = -30 * popCount(knights & pinnedPieces) - 13 * popCount(knights & edgeSquares);
     const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = knights; b;) {
         const Square s = popSquare(b);
         int32_t v = mobilityOf(stepAttacks[Knight][s], zones);
-        if (edgeSquares & setMask[s]) v -= 13;
         if (safeOutpost(side, s)) {
             v += 10;
             if (defendedByPawn(side, s)) v += 10;
@@ -164,8 +163,8 @@ int32_t evaluateRooks() {
     const Bitboard enemyPawns = pos.pieces[opp][Pawn];
     const Bitboard enemyWeak = weakPawns[opp];
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
-    const bool onSeventhMatters = seventhRankMatters(side);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
+    if (seventhRankMatters(side)) score += 30 * popCount(rooks & rankMask[seventhRow(side)]);
     const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = rooks; b;) {
         const Square s = popSquare(b);
@@ -182,7 +181,6 @@ int32_t evaluateRooks() {
             v += rookAndPassers(passedPawns[White] & onFile, ranks5To8, rays[s][North], rays[s][South]);
         v += rookAndPassers(passedPawns[Black] & onFile, ranks1To4, rays[s][South], rays[s][North]);
         if (straightAttacksFrom[s] & enemyWeak) v += 2;
-        if (rowOf(s) == seventhRow(side) && onSeventhMatters) v += 30;
         score += v;
     }
     return score;
@@ -194,13 +192,12 @@ int32_t evaluateQueens() {
     if (!queens) return side == pos.computerSide ? -25 : 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    const Square enemyKing = pos.kingSquare[side ^ 1];
-    int32_t score = -90 * popCount(queens & pinnedPieces);
     const KingZones zones = mappedKingZonesOf(side);
+    // A queen within king distance 2 of the enemy king.
+    int32_t score = -90 * popCount(queens & pinnedPieces) + 12 * popCount(queens & zones.enemy);
     for (Bitboard b = queens; b;) {
         const Square s = popSquare(b);
         int32_t v = mobilityOf(diagonalXray(s, side) | straightXray(s, side), zones);
-        if (kingDistance[enemyKing][s] < 3) v += 12;
         if ((diagonalAttacksFrom[s] | straightAttacksFrom[s]) & enemyWeak) v += 2;
         score += v;
     }
