@@ -9,6 +9,7 @@ Bitboard attackMaps[2][7];
 Bitboard diagonalAttacksFrom[64];
 Bitboard straightAttacksFrom[64];
 Bitboard pinnedPieces;
+Bitboard nearKing[2];
 
 namespace {
 
@@ -31,9 +32,12 @@ inline Bitboard sliderAttacksFrom(Square s, int kind) {
 
 // For each of side's sliders of `kind` (on their empty-board lines), the one enemy man that
 // alone stands between the slider and one of `targets`. That man is the first on its line, so
-// among the slider's attacks, and a target among the attacks has nothing in between.
-inline Bitboard pinsBy(Side side, int kind, Bitboard targets, Bitboard enemyMen, Bitboard occupied) {
+// among the slider's attacks, and a target among the attacks has nothing in between. The
+// targets are only worked out once some slider of the kind attacks an enemy man.
+template <int kind, typename Targets>
+inline Bitboard pinsBy(Side side, Targets targetsOf, Bitboard enemyMen, Bitboard occupied) {
     if (!(attackMaps[side][kind] & enemyMen)) return 0;  // no slider of the kind attacks one
+    const Bitboard targets = targetsOf();
     const Bitboard sliders = pos.pieces[side][kind];
     Bitboard pinned = 0;
     for (Bitboard b = sliders; b;) {
@@ -41,46 +45,74 @@ inline Bitboard pinsBy(Side side, int kind, Bitboard targets, Bitboard enemyMen,
         const Bitboard attacks = sliderAttacksFrom(from, kind);
         if (!(attacks & enemyMen)) continue;
         for (Bitboard t = stepAttacks[kind][from] & targets & ~attacks; t;) {
+            // The path ends on the target, a man, so taking its bit away leaves the men between.
+            const Bitboard targetBit = t & (0 - t);
             const Square target = popSquare(t);
-            const Bitboard between = pathTo[from][target] & clearMask[target] & occupied;
+            const Bitboard between = (pathTo[from][target] & occupied) ^ targetBit;
             if ((between & enemyMen) && !(between & (between - 1))) pinned |= between;
         }
     }
     return pinned;
 }
 
+// The rotated lookups of engine/board/attacks.h on occupancies held in locals: the stores of
+// the attack sets would otherwise make every lookup read the position again.
+struct Occupancy {
+    Bitboard ranks, files, a1h8, a8h1;
+};
+inline Bitboard diagonalLookup(Square s, const Occupancy& o) {
+    return diagA1H8Attacks[s][(o.a1h8 >> diagA1H8Shift[s]) & diagA1H8Mask[s]] |
+           diagA8H1Attacks[s][(o.a8h1 >> diagA8H1Shift[s]) & diagA8H1Mask[s]];
+}
+inline Bitboard straightLookup(Square s, const Occupancy& o) {
+    return rankAttacks[s][(o.ranks >> rankShift[s]) & 255] | fileAttacks[s][(o.files >> fileShift[s]) & 255];
+}
+
+template <Side side>
+inline void attackMapsOf(const Occupancy& o) {
+    const Bitboard* p = pos.pieces[side];
+    const Bitboard pawns = p[Pawn], knightMen = p[Knight], bishopMen = p[Bishop], rookMen = p[Rook];
+    const Bitboard queenMen = p[Queen];
+    const Square king = pos.kingSquare[side];
+    Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
+    for (Bitboard b = knightMen; b;) knights |= stepAttacks[Knight][popSquare(b)];
+    for (Bitboard b = bishopMen; b;) {
+        const Square s = popSquare(b);
+        bishops |= diagonalAttacksFrom[s] = diagonalLookup(s, o);
+    }
+    for (Bitboard b = rookMen; b;) {
+        const Square s = popSquare(b);
+        rooks |= straightAttacksFrom[s] = straightLookup(s, o);
+    }
+    for (Bitboard b = queenMen; b;) {
+        const Square s = popSquare(b);
+        queens |=
+            (diagonalAttacksFrom[s] = diagonalLookup(s, o)) | (straightAttacksFrom[s] = straightLookup(s, o));
+    }
+    Bitboard* maps = attackMaps[side];
+    const Bitboard kingAttacks = stepAttacks[King][king];
+    const Bitboard pawnAttacks = pawnAttackSet(side, pawns);
+    maps[Knight] = knights;
+    maps[Bishop] = bishops;
+    maps[Rook] = rooks;
+    maps[Queen] = queens;
+    maps[King] = kingAttacks;
+    maps[Pawn] = pawnAttacks;
+    maps[AllAttacks] = knights | bishops | rooks | queens | kingAttacks | pawnAttacks;
+    nearKing[side] = kingZone[king][2];
+}
+
 }  // namespace
 
 void computeAttackMaps() {
-    for (Side side = White; side <= Black; ++side) {
-        const Bitboard* p = pos.pieces[side];
-        Bitboard* maps = attackMaps[side];
-        Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
-        for (Bitboard b = p[Knight]; b;) knights |= stepAttacks[Knight][popSquare(b)];
-        for (Bitboard b = p[Bishop]; b;) {
-            const Square s = popSquare(b);
-            bishops |= diagonalAttacksFrom[s] = bishopAttacks(s);
-        }
-        for (Bitboard b = p[Rook]; b;) {
-            const Square s = popSquare(b);
-            rooks |= straightAttacksFrom[s] = rookAttacks(s);
-        }
-        for (Bitboard b = p[Queen]; b;) {
-            const Square s = popSquare(b);
-            queens |= (diagonalAttacksFrom[s] = bishopAttacks(s)) | (straightAttacksFrom[s] = rookAttacks(s));
-        }
-        maps[Knight] = knights;
-        maps[Bishop] = bishops;
-        maps[Rook] = rooks;
-        maps[Queen] = queens;
-        maps[King] = stepAttacks[King][pos.kingSquare[side]];
-        maps[Pawn] = pawnAttackSet(side, p[Pawn]);
-        maps[AllAttacks] = knights | bishops | rooks | queens | maps[King] | maps[Pawn];
-    }
+    const Occupancy o{pos.occupiedAll, pos.occupied90, pos.occupiedA1H8, pos.occupiedA8H1};
+    attackMapsOf<White>(o);
+    attackMapsOf<Black>(o);
     markProduced(AttackMapsReady);
 }
 
-int32_t countThreats(Side side) {
+template <Side side>
+int32_t countThreats() {
     requireProduced(AttackMapsReady);
     const Side them = side ^ 1;
     const Bitboard* p = pos.pieces[side];
@@ -91,6 +123,12 @@ int32_t countThreats(Side side) {
                                 ((p[Knight] | p[Bishop]) & a[Pawn]);
     return popCount(threatened) + ((p[King] & a[AllAttacks]) ? 1 : 0);
 }
+template int32_t countThreats<White>();
+template int32_t countThreats<Black>();
+
+int32_t countThreats(Side side) {
+    return side == White ? countThreats<White>() : countThreats<Black>();
+}
 
 void computePinnedPieces() {
     requireProduced(AttackMapsReady);
@@ -99,14 +137,17 @@ void computePinnedPieces() {
     for (Side s = White; s <= Black; ++s) {
         const Side t = s ^ 1;
         const Bitboard* q = pos.pieces[t];
-        const Bitboard undefended = ~attackMaps[t][AllAttacks];
         const Bitboard men = pos.occupied[t];
-        pinned |= pinsBy(s, Bishop, q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended),
-                         men, occupied);
-        pinned |= pinsBy(s, Rook, q[King] | q[Queen] | ((q[Rook] | q[Bishop] | q[Knight]) & undefended), men,
-                         occupied);
-        pinned |= pinsBy(s, Queen, q[King] | ((q[Queen] | q[Rook] | q[Bishop] | q[Knight]) & undefended), men,
-                         occupied);
+        const auto undefended = [t] { return ~attackMaps[t][AllAttacks]; };
+        pinned |= pinsBy<Bishop>(
+            s, [&] { return q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended()); }, men,
+            occupied);
+        pinned |= pinsBy<Rook>(
+            s, [&] { return q[King] | q[Queen] | ((q[Rook] | q[Bishop] | q[Knight]) & undefended()); }, men,
+            occupied);
+        pinned |= pinsBy<Queen>(
+            s, [&] { return q[King] | ((q[Queen] | q[Rook] | q[Bishop] | q[Knight]) & undefended()); }, men,
+            occupied);
     }
     pinnedPieces = pinned;
     markProduced(PinnedPiecesReady);

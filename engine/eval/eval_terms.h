@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "engine/board/position.h"
 #include "engine/board/squares.h"
 
 // ---- Sets produced during one evaluation -------------------------------------------------
@@ -24,6 +25,8 @@ extern Bitboard attackMaps[2][7];
 // the later terms need not look them up again.
 extern Bitboard diagonalAttacksFrom[64];
 extern Bitboard straightAttacksFrom[64];
+// Also built by computeAttackMaps: the squares within king distance 2 of each side's king.
+extern Bitboard nearKing[2];
 // Built by computePinnedPieces: the pinned men of both sides together.
 extern Bitboard pinnedPieces;
 
@@ -81,12 +84,37 @@ constexpr Bitboard darkSquares = ~lightSquares;
 // Step five of the driver: gamePhase and pieceSet from the position; forgets the produced sets.
 void prepareEvaluation();
 
-// Stage one, each for one side.
+// Each term comes in two forms: for a side given at run time (the tests' and the trace's
+// entry) and for a side fixed at compile time (the driver's, so the side's constants fold).
+
+// Development counts the men that have moved only before castling and in the first 20 moves;
+// the driver finds the moved men once for both sides.
+struct MovedMen {
+    Bitboard once;   // squares whose move count is above 0
+    Bitboard twice;  // and above 1
+    Bitboard pawns;  // where a pawn counts as moved: above 0 on files a, b, g, h, above 1 elsewhere
+};
+inline bool stillDeveloping(Side side) {
+    return !pos.castled[side] && pos.stackTop / 2 + 1 < 20;
+}
+MovedMen movedMen();
+
+// Stage one.
 int32_t evaluateDevelopment(Side side);
 int32_t evaluatePawns(Side side);  // also sets passedPawns[side] and weakPawns[side]
 int32_t evaluateKing(Side side);
 int32_t evaluateTrappedBishops(Side side);
 int32_t evaluateSeventhRank(Side side);
+template <Side side>
+int32_t developmentOf(const MovedMen& moved);
+template <Side side>
+int32_t evaluatePawns();
+template <Side side>
+int32_t evaluateKing();
+template <Side side>
+int32_t evaluateTrappedBishops();
+template <Side side>
+int32_t evaluateSeventhRank();
 
 // Stage two.
 void computeAttackMaps();
@@ -96,6 +124,16 @@ int32_t evaluateKnights(Side side);
 int32_t evaluateBishops(Side side);
 int32_t evaluateRooks(Side side);
 int32_t evaluateQueens(Side side);
+template <Side side>
+int32_t countThreats();
+template <Side side>
+int32_t evaluateKnights();
+template <Side side>
+int32_t evaluateBishops();
+template <Side side>
+int32_t evaluateRooks();
+template <Side side>
+int32_t evaluateQueens();
 
 // The activity of side's piece on square, counted over its pieceAttacks set (the x-ray rule of
 // engine/board/attacks.h that the piece terms use); shared with the endgame king.

@@ -30,44 +30,46 @@ int bothSidesPawnCount() {
     return popCount(pos.pieces[White][Pawn] | pos.pieces[Black][Pawn]);
 }
 
-// Runs term for us and then for them, records both and returns us minus them.
+// Records what a term gave White and Black and returns White minus Black.
 template <bool Traced>
-inline int32_t termDifference(PieceEvaluator term, EvalTerm which, Side us, EvalTrace* trace) {
-    const int32_t forUs = term(us);
-    const int32_t forThem = term(us ^ 1);
+inline int32_t termDifference(EvalTerm which, int32_t white, int32_t black, EvalTrace* trace) {
     if constexpr (Traced) {
-        trace->term[which][us] = forUs;
-        trace->term[which][us ^ 1] = forThem;
+        trace->term[which][White] = white;
+        trace->term[which][Black] = black;
     }
-    return forUs - forThem;
+    return white - black;
 }
 
+// The stages sum their terms as White minus Black; the driver turns that to the side to move.
 template <bool Traced>
-int32_t stageOne(Side us, EvalTrace* trace) {
-    int32_t s1 = termDifference<Traced>(evaluateDevelopment, TermDevelopment, us, trace);
-    s1 += termDifference<Traced>(evaluatePawns, TermPawns, us, trace);
-    s1 += termDifference<Traced>(evaluateKing, TermKing, us, trace);
-    s1 += termDifference<Traced>(evaluateTrappedBishops, TermTrappedBishops, us, trace);
-    s1 += termDifference<Traced>(evaluateSeventhRank, TermSeventhRank, us, trace);
+int32_t stageOne(EvalTrace* trace) {
+    const MovedMen moved = stillDeveloping(White) || stillDeveloping(Black) ? movedMen() : MovedMen{0, 0, 0};
+    int32_t s1 = termDifference<Traced>(TermDevelopment, developmentOf<White>(moved),
+                                        developmentOf<Black>(moved), trace);
+    s1 += termDifference<Traced>(TermPawns, evaluatePawns<White>(), evaluatePawns<Black>(), trace);
+    s1 += termDifference<Traced>(TermKing, evaluateKing<White>(), evaluateKing<Black>(), trace);
+    s1 += termDifference<Traced>(TermTrappedBishops, evaluateTrappedBishops<White>(),
+                                 evaluateTrappedBishops<Black>(), trace);
+    s1 += termDifference<Traced>(TermSeventhRank, evaluateSeventhRank<White>(), evaluateSeventhRank<Black>(),
+                                 trace);
     return s1;
 }
 
 template <bool Traced>
-int32_t stageTwo(Side us, EvalTrace* trace) {
-    const Side them = us ^ 1;
+int32_t stageTwo(EvalTrace* trace) {
     computeAttackMaps();
-    const int32_t threatsUs = countThreats(us);
-    const int32_t threatsThem = countThreats(them);
-    int32_t s2 = 20 * (threatsThem - threatsUs);
+    const int32_t threatsWhite = countThreats<White>();
+    const int32_t threatsBlack = countThreats<Black>();
+    int32_t s2 = termDifference<Traced>(TermThreats, -20 * threatsWhite, -20 * threatsBlack, trace);
     if constexpr (Traced) {
-        trace->threatCount[us] = threatsUs;
-        trace->threatCount[them] = threatsThem;
-        trace->term[TermThreats][us] = -20 * threatsUs;
-        trace->term[TermThreats][them] = -20 * threatsThem;
+        trace->threatCount[White] = threatsWhite;
+        trace->threatCount[Black] = threatsBlack;
     }
     computePinnedPieces();
-    for (PieceType type = Knight; type <= Queen; ++type)
-        s2 += termDifference<Traced>(pieceEvaluators[type], pieceTerm(type), us, trace);
+    s2 += termDifference<Traced>(TermKnights, evaluateKnights<White>(), evaluateKnights<Black>(), trace);
+    s2 += termDifference<Traced>(TermBishops, evaluateBishops<White>(), evaluateBishops<Black>(), trace);
+    s2 += termDifference<Traced>(TermRooks, evaluateRooks<White>(), evaluateRooks<Black>(), trace);
+    s2 += termDifference<Traced>(TermQueens, evaluateQueens<White>(), evaluateQueens<Black>(), trace);
     return s2;
 }
 
@@ -81,8 +83,9 @@ int32_t earlyReturn(EvalPath path, int32_t result, EvalTrace* trace) {
     return result;
 }
 
+// Flattened: every term is inlined into the one driver that the search calls.
 template <bool Traced>
-int32_t evaluateFrom(int32_t alpha, int32_t beta, EvalTrace* trace) {
+[[gnu::flatten]] int32_t evaluateFrom(int32_t alpha, int32_t beta, EvalTrace* trace) {
     forgetProducedSets();
     const Side us = pos.sideToMove;
     const Side them = us ^ 1;
@@ -106,12 +109,13 @@ int32_t evaluateFrom(int32_t alpha, int32_t beta, EvalTrace* trace) {
     int32_t result = m;
     EvalPath path = EvalPath::MaterialOnly;
     if ((m + positionalMargin[us] >= alpha && m - positionalMargin[them] <= beta) || gamePhase > 6) {
-        const int32_t s1 = stageOne<Traced>(us, trace);
+        const int32_t sign = us == White ? 1 : -1;
+        const int32_t s1 = sign * stageOne<Traced>(trace);
         result = m + s1;
         path = EvalPath::StageOne;
         if constexpr (Traced) trace->stageOne = s1;
         if (result + pieceMargin[us] >= alpha && result - pieceMargin[us] <= beta) {
-            const int32_t s2 = stageTwo<Traced>(us, trace);
+            const int32_t s2 = sign * stageTwo<Traced>(trace);
             if (s2 > pieceMargin[us]) pieceMargin[us] = s2;
             if (s1 + s2 > positionalMargin[us]) positionalMargin[us] = s1 + s2;
             result += s2;

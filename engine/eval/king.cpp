@@ -1,6 +1,10 @@
 // King safety before the endgame, king activity in the endgame, and development.
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
@@ -34,10 +38,20 @@ constexpr auto shieldSquares = [] {
     return squares;
 }();
 
+// [gamePhase][king square], phases 0 to 5: the middlegame and endgame tables mixed by the phase.
+const auto kingBlend = [] {
+    std::array<std::array<int32_t, 64>, 6> blend{};
+    for (int phase = 0; phase < 6; ++phase)
+        for (Square k = 0; k < 64; ++k)
+            blend[phase][k] = (kingMiddlegameTable[k] * (6 - phase) + kingEndgameTable[k] * phase) / 6;
+    return blend;
+}();
+
 // King in the endgame: a central square, mobility, nearness to the pawns (the squares in
 // front of White pawns weigh ten times as much as Black pawns), and an enemy weak pawn next
 // to the king.
-int32_t kingActivity(Side side, Square k) {
+template <Side side>
+int32_t kingActivity(Square k) {
     int32_t score = kingEndgameTable[k] + pieceMobility(k, side);
     for (Bitboard b = pos.pieces[White][Pawn]; b;) score += 5 - 10 * kingDistance[k][popSquare(b) + 8];
     for (Bitboard b = pos.pieces[Black][Pawn]; b;) score += 5 - kingDistance[k][popSquare(b)];
@@ -46,7 +60,8 @@ int32_t kingActivity(Side side, Square k) {
     return score;
 }
 
-int32_t castlingProspects(Side side, Square k, Bitboard ownPawns) {
+template <Side side>
+int32_t castlingProspects(Square k, Bitboard ownPawns) {
     const Square home = side == White ? E1 : E8;
     if (k != home || pos.moveCount[home] != 0) return 0;
     const Bitboard rooks = pos.pieces[side][Rook];
@@ -73,7 +88,8 @@ int32_t openFiles(int kingFile, Bitboard ownPawns, Bitboard enemyPawns) {
 }
 
 // Rules that only the computer's side is judged by.
-int32_t computerKingRules(Side side, int kingFile) {
+template <Side side>
+int32_t computerKingRules(int kingFile) {
     const Side opp = side ^ 1;
     int32_t score = 0;
     const Bitboard allPawns = pos.pieces[White][Pawn] | pos.pieces[Black][Pawn];
@@ -88,7 +104,8 @@ int32_t computerKingRules(Side side, int kingFile) {
 }
 
 // Own hook pawn on g3/g6 (or b3/b6) met by an enemy pawn while the kings stand on opposite wings.
-int32_t hooks(Side side, int kingFile, int enemyKingFile, Bitboard ownPawns, Bitboard enemyPawns) {
+template <Side side>
+int32_t hooks(int kingFile, int enemyKingFile, Bitboard ownPawns, Bitboard enemyPawns) {
     int32_t score = 0;
     if (kingFile >= 5 && enemyKingFile <= 2 && (ownPawns & setMask[side == White ? G3 : G6]) &&
         (enemyPawns & kingSideHookTargets))
@@ -99,7 +116,8 @@ int32_t hooks(Side side, int kingFile, int enemyKingFile, Bitboard ownPawns, Bit
     return score;
 }
 
-int32_t kingSafety(Side side, Square k) {
+template <Side side>
+int32_t kingSafety(Square k) {
     const Side opp = side ^ 1;
     const int kingFile = columnOf(k);
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
@@ -107,11 +125,11 @@ int32_t kingSafety(Side side, Square k) {
     const Bitboard enemyPawns = pos.pieces[opp][Pawn];
     const bool isComputer = side == pos.computerSide;
 
-    int32_t score = (kingMiddlegameTable[k] * (6 - gamePhase) + kingEndgameTable[k] * gamePhase) / 6;
+    int32_t score = kingBlend[gamePhase][k];
 
     score += kingShield[popCount(shieldSquares[side][k] & ownPawns)];
 
-    if (!pos.castled[side]) score += castlingProspects(side, k, ownPawns);
+    if (!pos.castled[side]) score += castlingProspects<side>(k, ownPawns);
 
     if (isComputer && kingFile >= 5 && !(ownPawns & fileMask[FileG]) &&
         ((ownPawns | enemyPawns) & setMask[side == White ? F2 : F7]))
@@ -126,9 +144,9 @@ int32_t kingSafety(Side side, Square k) {
         if (cover && (ownPawns & *cover) != *cover) score -= 20;
     }
 
-    if (isComputer) score += computerKingRules(side, kingFile);
+    if (isComputer) score += computerKingRules<side>(kingFile);
 
-    score += hooks(side, kingFile, enemyKingFile, ownPawns, enemyPawns);
+    score += hooks<side>(kingFile, enemyKingFile, ownPawns, enemyPawns);
 
     // Outnumbered in the king's quarter: the king's wing within the side's own half.
     const Bitboard quarter = (kingFile >= 4 ? kingSideSquares : queenSideSquares) & sideHalf[side];
@@ -143,9 +161,10 @@ int32_t kingSafety(Side side, Square k) {
 
 }  // namespace
 
-int32_t evaluateKing(Side side) {
+template <Side side>
+int32_t evaluateKing() {
     const Square k = pos.kingSquare[side];
-    int32_t score = gamePhase >= 6 ? kingActivity(side, k) : kingSafety(side, k);
+    int32_t score = gamePhase >= 6 ? kingActivity<side>(k) : kingSafety<side>(k);
     // Back rank: a king on its first rank walled in by its own pawns.
     if (gamePhase >= 4 && relativeRow(side, k) == 0) {
         const Bitboard secondRank = stepAttacks[King][k] & rankMask[side == White ? 1 : 6];
@@ -153,27 +172,71 @@ int32_t evaluateKing(Side side) {
     }
     return score;
 }
+template int32_t evaluateKing<White>();
+template int32_t evaluateKing<Black>();
 
-int32_t evaluateDevelopment(Side side) {
+int32_t evaluateKing(Side side) {
+    return side == White ? evaluateKing<White>() : evaluateKing<Black>();
+}
+
+// Pawns on these files count as moved after one move, the others after two.
+constexpr Bitboard flankFiles = filesBits(FileA, FileB) | filesBits(FileG, FileH);
+
+MovedMen movedMen() {
+    MovedMen moved{0, 0, 0};
+#ifdef __SSE2__
+    // Sixteen squares at a time: the counts narrowed to bytes with saturation (which keeps
+    // every comparison with 0 and 1), compared, and their sign bits gathered. Each group of four
+    // counts is reversed first, so square s lands on bit 63 - s as in every other set.
+    const int32_t* counts = pos.moveCount;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+#pragma GCC unroll 4
+    for (int group = 0; group < 4; ++group) {
+        const int32_t* c = counts + 16 * group;
+        const auto reversed = [c](int i) {
+            return _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i)), 0x1b);
+        };
+        const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(reversed(12), reversed(8)),
+                                              _mm_packs_epi32(reversed(4), reversed(0)));
+        const int shift = 48 - 16 * group;
+        moved.once |= Bitboard(unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, zero)))) << shift;
+        moved.twice |= Bitboard(unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, one)))) << shift;
+    }
+#else
+    for (Square s = 0; s < 64; ++s) {
+        if (pos.moveCount[s] > 0) moved.once |= squareBit(s);
+        if (pos.moveCount[s] > 1) moved.twice |= squareBit(s);
+    }
+#endif
+    // A count above 1 is above 0 too.
+    moved.pawns = moved.twice | (moved.once & flankFiles);
+    return moved;
+}
+
+template <Side side>
+int32_t developmentOf(const MovedMen& moved) {
     const Bitboard* p = pos.pieces[side];
     // Constants of their own: built from lists at run time they cost more than the term.
     static constexpr Bitboard knightHomes[2] = {squareBits({B1, G1}), squareBits({B8, G8})};
     static constexpr Bitboard bishopHomes[2] = {squareBits({C1, F1}), squareBits({C8, F8})};
     int32_t score = -8 * popCount((p[Knight] & knightHomes[side]) | (p[Bishop] & bishopHomes[side]));
-    if (pos.castled[side] || pos.stackTop / 2 + 1 >= 20) return score;
+    if (!stillDeveloping(side)) return score;
 
-    const int32_t* moved = pos.moveCount;
+    // Of several queens only the one on the lowest square counts.
+    const Bitboard queen = p[Queen] ? setMask[firstOne(p[Queen])] : 0;
     score -= 8;
-    if (moved[pos.kingSquare[side]] > 0) score -= 20;
-    for (Bitboard b = p[Rook]; b;)
-        if (moved[popSquare(b)] > 0) score -= 20;
-    if (p[Queen] && moved[firstOne(p[Queen])] > 0) score -= 40;
-    for (Bitboard b = p[Knight] | p[Bishop]; b;)
-        if (moved[popSquare(b)] > 1) score -= 7;
-    constexpr Bitboard flankFiles = filesBits(FileA, FileB) | filesBits(FileG, FileH);
-    for (Bitboard b = p[Pawn] & flankFiles; b;)
-        if (moved[popSquare(b)] > 0) score -= 6;
-    for (Bitboard b = p[Pawn] & ~flankFiles; b;)
-        if (moved[popSquare(b)] > 1) score -= 6;
+    score -= 20 * popCount((setMask[pos.kingSquare[side]] | p[Rook]) & moved.once);
+    if (queen & moved.once) score -= 40;
+    score -= 7 * popCount((p[Knight] | p[Bishop]) & moved.twice);
+    score -= 6 * popCount(p[Pawn] & moved.pawns);
     return score;
+}
+
+template int32_t developmentOf<White>(const MovedMen& moved);
+template int32_t developmentOf<Black>(const MovedMen& moved);
+
+int32_t evaluateDevelopment(Side side) {
+    const MovedMen moved = stillDeveloping(side) ? movedMen() : MovedMen{0, 0, 0};
+    return side == White ? developmentOf<White>(moved) : developmentOf<Black>(moved);
 }

@@ -45,7 +45,8 @@ inline bool outnumberedOn(Square stop, Side side, Bitboard own, Bitboard enemy, 
 
 // The cached part: square table, passed, backward, tension, doubled, isolated and (for the
 // side the engine plays) closed positions. Sets the side's passed and weak pawns.
-int32_t pawnStructure(Side side) {
+template <Side side>
+int32_t pawnStructure() {
     const Side opp = side ^ 1;
     const Bitboard own = pos.pieces[side][Pawn];
     const Bitboard enemy = pos.pieces[opp][Pawn];
@@ -112,7 +113,8 @@ inline bool pawnByKing(Side side, Bitboard own, Square pawn, Square corner, Squa
 }
 
 // The terms that depend on kings, queens and pieces as well as on the pawns.
-int32_t pawnsWithPieces(Side side) {
+template <Side side>
+int32_t pawnsWithPieces() {
     const Side opp = side ^ 1;
     const Bitboard own = pos.pieces[side][Pawn];
     const Square enemyKing = pos.kingSquare[opp];
@@ -168,7 +170,8 @@ int32_t pawnsWithPieces(Side side) {
 
 }  // namespace
 
-int32_t evaluatePawns(Side side) {
+template <Side side>
+int32_t evaluatePawns() {
     if (!pos.pieces[side][Pawn]) {
         passedPawns[side] = 0;
         weakPawns[side] = 0;
@@ -183,7 +186,7 @@ int32_t evaluatePawns(Side side) {
         weakPawns[side] = entry.weak;
         score = entry.score;
     } else {
-        score = pawnStructure(side);
+        score = pawnStructure<side>();
         entry.check = check;
         entry.passed = passedPawns[side];
         entry.weak = weakPawns[side];
@@ -191,5 +194,11 @@ int32_t evaluatePawns(Side side) {
         entry.phase = gamePhase;
     }
     markProduced(pawnSetsOf(side));
-    return score + pawnsWithPieces(side);
+    return score + pawnsWithPieces<side>();
+}
+template int32_t evaluatePawns<White>();
+template int32_t evaluatePawns<Black>();
+
+int32_t evaluatePawns(Side side) {
+    return side == White ? evaluatePawns<White>() : evaluatePawns<Black>();
 }

@@ -63,40 +63,63 @@ namespace {
 
 // Activity of a piece of `side` with the x-ray attack set `attacks`: four points a square, four
 // more in the centre, one for every square near either king.
-inline int32_t mobilityOf(Bitboard attacks, Side side) {
-    return 4 * popCount(attacks) + 4 * popCount(attacks & centre16) +
-           popCount(attacks & kingZone[pos.kingSquare[side ^ 1]][2]) +
-           popCount(attacks & kingZone[pos.kingSquare[side]][2]);
+struct KingZones {
+    Bitboard enemy, own;
+};
+inline KingZones kingZonesOf(Side side) {
+    return {kingZone[pos.kingSquare[side ^ 1]][2], kingZone[pos.kingSquare[side]][2]};
+}
+// The same from the copies computeAttackMaps left, for the terms of stage two.
+inline KingZones mappedKingZonesOf(Side side) {
+    return {nearKing[side ^ 1], nearKing[side]};
+}
+inline int32_t mobilityOf(Bitboard attacks, const KingZones& zones) {
+    return 4 * popCount(attacks) + 4 * popCount(attacks & centre16) + popCount(attacks & zones.enemy) +
+           popCount(attacks & zones.own);
 }
 
-// The x-ray sets of the piece terms from the plain attacks computeAttackMaps left: the lookup
-// stops at the first man of each line, so unless one of those first men is see-through the
-// x-ray set is the plain one.
+// The x-ray sets of the piece terms from the plain attacks computeAttackMaps left. Along each
+// line the x-ray set runs on through the side's own see-through men (bishops and queens on the
+// diagonals, rooks and queens on the ranks and files) to the first other man or the edge. The
+// plain attacks of a see-through man are known too, and beyond it they continue the line, so
+// no second lookup is needed.
+inline Bitboard throughOwnMen(Square s, Bitboard plain, Bitboard seeThrough, const Bitboard* attacksFrom) {
+    Bitboard attacks = plain;
+    for (Bitboard next = plain & seeThrough; next;) {
+        const Square t = popSquare(next);
+        // Back towards s that man's attacks cover what the set already holds.
+        const Bitboard beyond = attacksFrom[t] & rays[s][directionBetween[s][t]] & ~attacks;
+        attacks |= beyond;
+        next |= beyond & seeThrough;
+    }
+    return attacks;
+}
 inline Bitboard diagonalXray(Square s, Side side) {
-    const Bitboard plain = diagonalAttacksFrom[s];
-    return plain & (pos.pieces[side][Bishop] | pos.pieces[side][Queen]) ? bishopXray(s, side) : plain;
+    return throughOwnMen(s, diagonalAttacksFrom[s], pos.pieces[side][Bishop] | pos.pieces[side][Queen],
+                         diagonalAttacksFrom);
 }
 inline Bitboard straightXray(Square s, Side side) {
-    const Bitboard plain = straightAttacksFrom[s];
-    return plain & (pos.pieces[side][Rook] | pos.pieces[side][Queen]) ? rookXray(s, side) : plain;
+    return throughOwnMen(s, straightAttacksFrom[s], pos.pieces[side][Rook] | pos.pieces[side][Queen],
+                         straightAttacksFrom);
 }
 
 }  // namespace
 
 int32_t pieceMobility(Square square, Side side) {
-    return mobilityOf(pieceAttacks(square, side), side);
+    return mobilityOf(pieceAttacks(square, side), kingZonesOf(side));
 }
 
-int32_t evaluateKnights(Side side) {
+template <Side side>
+int32_t evaluateKnights() {
     const Bitboard knights = pos.pieces[side][Knight];
     if (!knights) return 0;
-    requireProduced(PinnedPiecesReady | pawnSetsOf(side ^ 1));
+    requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    int32_t score = -30 * popCount(knights & pinnedPieces);
+    int32_t score = -30 * popCount(knights & pinnedPieces) - 13 * popCount(knights & edgeSquares);
+    const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = knights; b;) {
         const Square s = popSquare(b);
-        int32_t v = mobilityOf(stepAttacks[Knight][s], side);
-        if (edgeSquares & setMask[s]) v -= 13;
+        int32_t v = mobilityOf(stepAttacks[Knight][s], zones);
         if (safeOutpost(side, s)) {
             v += 10;
             if (defendedByPawn(side, s)) v += 10;
@@ -107,15 +130,17 @@ int32_t evaluateKnights(Side side) {
     return score;
 }
 
-int32_t evaluateBishops(Side side) {
+template <Side side>
+int32_t evaluateBishops() {
     const Bitboard bishops = pos.pieces[side][Bishop];
     if (!bishops) return 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
     int32_t score = -30 * popCount(bishops & pinnedPieces);
+    const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = bishops; b;) {
         const Square s = popSquare(b);
-        int32_t v = mobilityOf(diagonalXray(s, side), side);
+        int32_t v = mobilityOf(diagonalXray(s, side), zones);
         if (safeOutpost(side, s)) {
             v += 8;
             if (defendedByPawn(side, s)) v += 8;
@@ -128,7 +153,8 @@ int32_t evaluateBishops(Side side) {
     return score;
 }
 
-int32_t evaluateRooks(Side side) {
+template <Side side>
+int32_t evaluateRooks() {
     const Bitboard rooks = pos.pieces[side][Rook];
     if (!rooks) return 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | PawnSetsWhite | PawnSetsBlack);
@@ -137,13 +163,14 @@ int32_t evaluateRooks(Side side) {
     const Bitboard enemyPawns = pos.pieces[opp][Pawn];
     const Bitboard enemyWeak = weakPawns[opp];
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
-    const bool onSeventhMatters = seventhRankMatters(side);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
+    if (seventhRankMatters(side)) score += 30 * popCount(rooks & rankMask[seventhRow(side)]);
+    const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = rooks; b;) {
         const Square s = popSquare(b);
         const int file = columnOf(s);
         const Bitboard onFile = fileMask[file];
-        int32_t v = mobilityOf(straightXray(s, side), side);
+        int32_t v = mobilityOf(straightXray(s, side), zones);
         if (gamePhase <= 6 && !(ownPawns & onFile)) {
             if (file == 5 && enemyKingFile >= 4) v += 40;
             v += 5;
@@ -154,23 +181,23 @@ int32_t evaluateRooks(Side side) {
             v += rookAndPassers(passedPawns[White] & onFile, ranks5To8, rays[s][North], rays[s][South]);
         v += rookAndPassers(passedPawns[Black] & onFile, ranks1To4, rays[s][South], rays[s][North]);
         if (straightAttacksFrom[s] & enemyWeak) v += 2;
-        if (rowOf(s) == seventhRow(side) && onSeventhMatters) v += 30;
         score += v;
     }
     return score;
 }
 
-int32_t evaluateQueens(Side side) {
+template <Side side>
+int32_t evaluateQueens() {
     const Bitboard queens = pos.pieces[side][Queen];
     if (!queens) return side == pos.computerSide ? -25 : 0;
     requireProduced(AttackMapsReady | PinnedPiecesReady | pawnSetsOf(side ^ 1));
     const Bitboard enemyWeak = weakPawns[side ^ 1];
-    const Square enemyKing = pos.kingSquare[side ^ 1];
-    int32_t score = -90 * popCount(queens & pinnedPieces);
+    const KingZones zones = mappedKingZonesOf(side);
+    // A queen within king distance 2 of the enemy king.
+    int32_t score = -90 * popCount(queens & pinnedPieces) + 12 * popCount(queens & zones.enemy);
     for (Bitboard b = queens; b;) {
         const Square s = popSquare(b);
-        int32_t v = mobilityOf(diagonalXray(s, side) | straightXray(s, side), side);
-        if (kingDistance[enemyKing][s] < 3) v += 12;
+        int32_t v = mobilityOf(diagonalXray(s, side) | straightXray(s, side), zones);
         if ((diagonalAttacksFrom[s] | straightAttacksFrom[s]) & enemyWeak) v += 2;
         score += v;
     }
@@ -198,15 +225,49 @@ namespace {
 
 }  // namespace
 
-int32_t evaluateTrappedBishops(Side side) {
+template <Side side>
+int32_t evaluateTrappedBishops() {
     const Bitboard bishops = pos.pieces[side][Bishop];
     static constexpr Bitboard trapSquares[2] = {squareBits({A7, H7}), squareBits({A2, H2})};
     if (!(bishops & trapSquares[side])) return 0;
     return trappedBishopPenalty(side, bishops);
 }
 
-int32_t evaluateSeventhRank(Side side) {
+template <Side side>
+int32_t evaluateSeventhRank() {
     const Bitboard heavy = pos.pieces[side][Rook] | pos.pieces[side][Queen];
     const int count = popCount(heavy & rankMask[seventhRow(side)]);
     return count >= 2 && seventhRankMatters(side) ? 30 : 0;
+}
+
+template int32_t evaluateKnights<White>();
+template int32_t evaluateKnights<Black>();
+template int32_t evaluateBishops<White>();
+template int32_t evaluateBishops<Black>();
+template int32_t evaluateRooks<White>();
+template int32_t evaluateRooks<Black>();
+template int32_t evaluateQueens<White>();
+template int32_t evaluateQueens<Black>();
+template int32_t evaluateTrappedBishops<White>();
+template int32_t evaluateTrappedBishops<Black>();
+template int32_t evaluateSeventhRank<White>();
+template int32_t evaluateSeventhRank<Black>();
+
+int32_t evaluateKnights(Side side) {
+    return side == White ? evaluateKnights<White>() : evaluateKnights<Black>();
+}
+int32_t evaluateBishops(Side side) {
+    return side == White ? evaluateBishops<White>() : evaluateBishops<Black>();
+}
+int32_t evaluateRooks(Side side) {
+    return side == White ? evaluateRooks<White>() : evaluateRooks<Black>();
+}
+int32_t evaluateQueens(Side side) {
+    return side == White ? evaluateQueens<White>() : evaluateQueens<Black>();
+}
+int32_t evaluateTrappedBishops(Side side) {
+    return side == White ? evaluateTrappedBishops<White>() : evaluateTrappedBishops<Black>();
+}
+int32_t evaluateSeventhRank(Side side) {
+    return side == White ? evaluateSeventhRank<White>() : evaluateSeventhRank<Black>();
 }
