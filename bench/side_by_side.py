@@ -9,7 +9,12 @@ and the median ratio:
   - go perft 6 from the start position, timed from the command to its total (start-up
     excluded), alternated with Stockfish's own go perft 6.
 
-Usage: python3 bench/side_by_side.py [--base REF] [--rounds N] [--work-dir DIR] [--jobs N]
+The default base is the commit before this speed work with one later change applied (FEN
+castling rights counted into the derived move counts), which moved the bench node count; with
+it both trees search exactly the same nodes.
+
+Usage: python3 bench/side_by_side.py [--base REF] [--with-commit REF|none] [--cpu N] [--rounds N]
+                                     [--work-dir DIR] [--jobs N]
 """
 
 import argparse
@@ -40,6 +45,16 @@ def export_tree(ref, dest):
         sys.exit(f"git archive {ref} failed")
 
 
+def apply_commit(ref, dest):
+    """Applies the change commit ref made to the files in dest."""
+    diff = subprocess.run(["git", "-C", ROOT, "diff", f"{ref}^", ref], check=True, capture_output=True).stdout
+    subprocess.run(["patch", "-p1", "-s", "-d", dest], input=diff, check=True)
+
+
+def pinned(command, cpu):
+    return command if cpu is None else ["taskset", "-c", str(cpu)] + command
+
+
 def build(source, build_dir, jobs):
     """The release build, the same configuration for both trees (a tree that does not know
     TAVRIN_RELEASE ignores it)."""
@@ -49,25 +64,25 @@ def build(source, build_dir, jobs):
     return os.path.join(build_dir, "bin")
 
 
-def bench_nps(binary):
-    out = run([binary, "bench"], capture_output=True).stdout
+def bench_nps(binary, cpu):
+    out = run(pinned([binary, "bench"], cpu), capture_output=True).stdout
     nodes = int(re.search(r"Nodes searched: (\d+)", out).group(1))
     nps = int(re.search(r"Nodes/second: (\d+)", out).group(1))
     return nodes, nps
 
 
-def eval_full_ns(binary):
-    out = run([binary, "--benchmark_filter=BM_EvaluateFull$", "--benchmark_format=json"],
+def eval_full_ns(binary, cpu):
+    out = run(pinned([binary, "--benchmark_filter=BM_EvaluateFull$", "--benchmark_format=json"], cpu),
               capture_output=True).stdout
     match = re.search(r'"cpu_time": ([0-9.e+]+),\s*"time_unit": "(\w+)"', out)
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6}[match.group(2)]
     return float(match.group(1)) * scale
 
 
-def perft_seconds(command, depth=6):
+def perft_seconds(command, cpu, depth=6):
     """Seconds from sending go perft to reading its total; the engine has already answered
     isready, so its start-up is not included."""
-    proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+    proc = subprocess.Popen(pinned(command, cpu), stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
 
     def wait_for(prefix):
         for line in proc.stdout:
@@ -99,6 +114,12 @@ def find_stockfish():
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--base", default="ac312dc", help="commit to compare against")
+    parser.add_argument("--with-commit", default="9050160",
+                        help="a later commit whose change is applied to the base, so that both search "
+                             "the same nodes (default: FEN castling rights counted into the move counts; "
+                             "'none' for the base alone)")
+    parser.add_argument("--cpu", type=int, default=None,
+                        help="run every measurement on this processor (taskset), for steadier figures")
     parser.add_argument("--rounds", type=int, default=7, help="alternated rounds (default 7)")
     parser.add_argument("--work-dir", default=os.path.join(ROOT, "build-side-by-side"))
     parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
@@ -107,6 +128,8 @@ def main():
     stockfish = find_stockfish()
     base_src = os.path.join(args.work_dir, "base-src")
     export_tree(args.base, base_src)
+    if args.with_commit != "none":
+        apply_commit(args.with_commit, base_src)
     print(f"building {args.base} and the working tree ...", flush=True)
     bins = {
         "base": build(base_src, os.path.join(args.work_dir, "base"), args.jobs),
@@ -121,12 +144,12 @@ def main():
         order = ["base", "work"] if r % 2 == 0 else ["work", "base"]
         round_fig = {key: {} for key in figures}
         for who in order:
-            nodes[who], round_fig["nps"][who] = bench_nps(os.path.join(bins[who], "tavrin-uci"))
+            nodes[who], round_fig["nps"][who] = bench_nps(os.path.join(bins[who], "tavrin-uci"), args.cpu)
         for who in order:
-            round_fig["eval"][who] = eval_full_ns(os.path.join(bins[who], "eval_bench"))
+            round_fig["eval"][who] = eval_full_ns(os.path.join(bins[who], "eval_bench"), args.cpu)
         for who in order + ["stockfish"]:
             command = [stockfish] if who == "stockfish" else [os.path.join(bins[who], "tavrin-uci")]
-            round_fig["perft"][who] = perft_seconds(command)
+            round_fig["perft"][who] = perft_seconds(command, args.cpu)
         for key, values in round_fig.items():
             for who, v in values.items():
                 figures[key][who].append(v)
