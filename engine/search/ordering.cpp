@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/board/attacks.h"
 #include "engine/board/castling.h"
 #include "engine/board/squares.h"
@@ -115,6 +119,60 @@ int castlingIsPseudoLegal(Move m, Side us) {
         return !isAttacked(rule.mustBeSafe[0], us ^ 1) && !isAttacked(rule.mustBeSafe[1], us ^ 1);
     }
     return 0;
+}
+
+// The scores of the quiet moves once more, packed, at the index of their entry in moveStore:
+// the quiet lists are the longest, and the scan for their best entry reads four at a time.
+int32_t quietScores[MoveStoreSize];
+
+// selectBest(entry) for a quiet list whose scores are also in quietScores.
+inline void selectBestQuiet(ScoredMove* entry, ScoredMove* end) {
+    int32_t* s = quietScores + (entry - moveStore);
+    const int n = int(end - entry);
+    int best = 0;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        // The greatest score: chunks of four, the last one ending at the list's end.
+        __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        auto raise = [&](int k) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+            __m128i greater = _mm_cmpgt_epi32(v, top);
+            top = _mm_or_si128(_mm_and_si128(greater, v), _mm_andnot_si128(greater, top));
+        };
+        int k = 4;
+        for (; k + 4 <= n; k += 4) raise(k);
+        if (k < n) raise(n - 4);
+        // Every lane gets the greatest of the four.
+        __m128i swapped = _mm_shuffle_epi32(top, 0x4E);
+        __m128i greater = _mm_cmpgt_epi32(swapped, top);
+        top = _mm_or_si128(_mm_and_si128(greater, swapped), _mm_andnot_si128(greater, top));
+        swapped = _mm_shuffle_epi32(top, 0xB1);
+        greater = _mm_cmpgt_epi32(swapped, top);
+        top = _mm_or_si128(_mm_and_si128(greater, swapped), _mm_andnot_si128(greater, top));
+        // Its first occurrence.
+        for (k = 0;; k += 4) {
+            if (k + 4 > n) k = n - 4;
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+            int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, top)));
+            if (equal) {
+                best = k + __builtin_ctz(unsigned(equal));
+                break;
+            }
+        }
+    } else
+#endif
+    {
+        int32_t bestScore = s[0];
+        for (int k = 1; k < n; ++k) {
+            bool better = s[k] > bestScore;
+            bestScore = better ? s[k] : bestScore;
+            best = better ? k : best;
+        }
+    }
+    if (best != 0) {
+        std::swap(entry[best], entry[0]);
+        s[best] = s[0];
+    }
 }
 
 }  // namespace
@@ -272,14 +330,16 @@ int pickMove(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateQuietMoves(ply);
-                for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e)
+                for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e) {
                     e->score = history[us][e->move & FromToMask] + centreTerm(e->move) +
                                (isCastling(e->move) ? 500 : 0);
+                    quietScores[e - moveStore] = e->score;
+                }
                 break;
             case PickQuiet:
                 while (pickCursor[ply] < plyMoves[ply + 1]) {
                     ScoredMove* e = pickCursor[ply]++;
-                    selectBest(e, ply);
+                    selectBestQuiet(e, plyMoves[ply + 1]);
                     Move id = identity(e->move);
                     if (id != hashMoveAt[ply] && id != killer1[ply] && id != killer2[ply]) {
                         out = e;
