@@ -256,6 +256,8 @@ void orderRootMoves() {
 }
 
 void scoreQuiescenceCaptures(int ply) {
+    Side us = pos.sideToMove;
+    ExchangeSliders sliders = exchangeSliders();
     for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
         Move m = e->move;
         int attacker = pieceValue[pos.board[moveFrom(m)]];
@@ -263,7 +265,7 @@ void scoreQuiescenceCaptures(int ply) {
         if (attacker < victim) {
             e->score = victim - attacker;
         } else {
-            int exchange = staticExchange(m);
+            int exchange = exchangeGain(m, us, sliders, -1);  // only its sign matters when it loses
             e->score = exchange < 0 ? -ScoreMax : exchange;
         }
     }
@@ -304,8 +306,12 @@ int pickMove(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateCaptures(ply);
-                for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e)
-                    e->score = 12 * staticExchange(e->move) + pieceValue[pos.board[moveTo(e->move)]];
+                {
+                    ExchangeSliders sliders = exchangeSliders();
+                    for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e)
+                        e->score = 12 * exchangeGain(e->move, us, sliders, INT32_MIN) +
+                                   pieceValue[pos.board[moveTo(e->move)]];
+                }
                 break;
             case PickCaptures:
                 while (pickCursor[ply] < plyMoves[ply + 1]) {
