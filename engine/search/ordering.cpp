@@ -121,58 +121,46 @@ int castlingIsPseudoLegal(Move m, Side us) {
     return 0;
 }
 
-// The scores of the quiet moves once more, packed, at the index of their entry in moveStore:
-// the quiet lists are the longest, and the scan for their best entry reads four at a time.
-int32_t quietScores[MoveStoreSize];
+// The scores of the quiet moves once more, as floats, packed at the index of their entry in
+// moveStore: the quiet lists are the longest, and the scan for their best entry reads four
+// at a time. Floats keep the order and the ties of scores within 2^24 of zero exactly; a
+// list with a score beyond that (a history counter grown very large) is scanned as it is.
+float quietScores[MoveStoreSize];
+bool quietScoresExact[MaxPly + 1];
+constexpr int32_t FloatExactLimit = 1 << 24;
 
-// selectBest(entry) for a quiet list whose scores are also in quietScores.
-inline void selectBestQuiet(ScoredMove* entry, ScoredMove* end) {
-    int32_t* s = quietScores + (entry - moveStore);
+// selectBest(entry, ply) for the quiet list of the ply, which ends at `end`.
+inline __attribute__((always_inline)) void selectBestQuiet(ScoredMove* entry, ScoredMove* end, int ply) {
     const int n = int(end - entry);
-    int best = 0;
 #if defined(__SSE2__)
-    if (n >= 4) {
-        // The greatest score: chunks of four, the last one ending at the list's end.
-        __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        auto raise = [&](int k) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-            __m128i greater = _mm_cmpgt_epi32(v, top);
-            top = _mm_or_si128(_mm_and_si128(greater, v), _mm_andnot_si128(greater, top));
-        };
+    if (n >= 4 && quietScoresExact[ply]) {
+        float* s = quietScores + (entry - moveStore);
+        // The greatest score, in every lane: chunks of four, the last one ending at the end.
+        __m128 top = _mm_loadu_ps(s);
         int k = 4;
-        for (; k + 4 <= n; k += 4) raise(k);
-        if (k < n) raise(n - 4);
-        // Every lane gets the greatest of the four.
-        __m128i swapped = _mm_shuffle_epi32(top, 0x4E);
-        __m128i greater = _mm_cmpgt_epi32(swapped, top);
-        top = _mm_or_si128(_mm_and_si128(greater, swapped), _mm_andnot_si128(greater, top));
-        swapped = _mm_shuffle_epi32(top, 0xB1);
-        greater = _mm_cmpgt_epi32(swapped, top);
-        top = _mm_or_si128(_mm_and_si128(greater, swapped), _mm_andnot_si128(greater, top));
+        for (; k + 4 <= n; k += 4) top = _mm_max_ps(top, _mm_loadu_ps(s + k));
+        if (k < n) top = _mm_max_ps(top, _mm_loadu_ps(s + n - 4));
+        top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0x4E));
+        top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0xB1));
         // Its first occurrence.
+        int best;
         for (k = 0;; k += 4) {
             if (k + 4 > n) k = n - 4;
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-            int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, top)));
+            int equal = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(s + k), top));
             if (equal) {
                 best = k + __builtin_ctz(unsigned(equal));
                 break;
             }
         }
-    } else
-#endif
-    {
-        int32_t bestScore = s[0];
-        for (int k = 1; k < n; ++k) {
-            bool better = s[k] > bestScore;
-            bestScore = better ? s[k] : bestScore;
-            best = better ? k : best;
+        if (best != 0) {
+            std::swap(entry[best], entry[0]);
+            s[best] = s[0];
         }
+        return;
     }
-    if (best != 0) {
-        std::swap(entry[best], entry[0]);
-        s[best] = s[0];
-    }
+#endif
+    (void)n;
+    selectBest(entry, ply);
 }
 
 }  // namespace
@@ -290,7 +278,29 @@ void scoreEvasions(int ply) {
     }
 }
 
-int pickMove(ScoredMove*& out, int ply) {
+namespace {
+
+// The quiet stage: the next quiet move by score, the hash move and killers skipped.
+inline int pickQuiet(ScoredMove*& out, int ply) {
+    ScoredMove* end = plyMoves[ply + 1];
+    Move hashMove = hashMoveAt[ply], first = killer1[ply], second = killer2[ply];
+    for (ScoredMove* e = pickCursor[ply]; e < end; ++e) {
+        selectBestQuiet(e, end, ply);
+        Move id = identity(e->move);
+        if (id != hashMove && id != first && id != second) {
+            pickCursor[ply] = e + 1;
+            out = e;
+            return 1;
+        }
+    }
+    pickCursor[ply] = end;
+    advanceStage(ply);
+    return 0;
+}
+
+// The stages before the quiet moves, each handing over to the next; out of line, so that a
+// quiet pick does not pay for their registers.
+__attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
     Side us = pos.sideToMove;
     for (;;) {
         switch (pickStage[ply]) {
@@ -336,28 +346,31 @@ int pickMove(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateQuietMoves(ply);
-                for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e) {
-                    e->score = history[us][e->move & FromToMask] + centreTerm(e->move) +
-                               (isCastling(e->move) ? 500 : 0);
-                    quietScores[e - moveStore] = e->score;
+                {
+                    uint32_t beyond = 0;
+                    for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e) {
+                        int32_t score = history[us][e->move & FromToMask] + centreTerm(e->move) +
+                                        (isCastling(e->move) ? 500 : 0);
+                        e->score = score;
+                        quietScores[e - moveStore] = float(score);
+                        beyond |= uint32_t(score + FloatExactLimit) > uint32_t(2 * FloatExactLimit);
+                    }
+                    quietScoresExact[ply] = !beyond;
                 }
                 break;
             case PickQuiet:
-                while (pickCursor[ply] < plyMoves[ply + 1]) {
-                    ScoredMove* e = pickCursor[ply]++;
-                    selectBestQuiet(e, plyMoves[ply + 1]);
-                    Move id = identity(e->move);
-                    if (id != hashMoveAt[ply] && id != killer1[ply] && id != killer2[ply]) {
-                        out = e;
-                        return 1;
-                    }
-                }
-                advanceStage(ply);
-                return 0;
+                return pickQuiet(out, ply);
             default:
                 return 0;
         }
     }
+}
+
+}  // namespace
+
+int pickMove(ScoredMove*& out, int ply) {
+    if (pickStage[ply] == PickQuiet) return pickQuiet(out, ply);
+    return pickBeforeQuiet(out, ply);
 }
 
 int pickEvasion(ScoredMove*& out, int ply) {
