@@ -58,9 +58,23 @@ inline void advanceStage(int ply) {
 constexpr int32_t HistoryLimit = 1 << 28;
 
 // Moves toward the centre score higher: distance of the origin from d5 minus the distance of
-// the target from e4.
+// the target from e4 (as manhattanDistance counts them), by from * 64 + to.
+constexpr int manhattan(Square a, Square b) {
+    int rows = rowOf(a) - rowOf(b), columns = columnOf(a) - columnOf(b);
+    return (rows < 0 ? -rows : rows) + (columns < 0 ? -columns : columns);
+}
+struct CentreTable {
+    int16_t term[4096] = {};
+    constexpr CentreTable() {
+        for (Square from = 0; from < 64; ++from)
+            for (Square to = 0; to < 64; ++to)
+                term[from * 64 + to] = int16_t(manhattan(from, sq::D5) - manhattan(to, sq::E4));
+    }
+};
+constexpr CentreTable centreTable;
+
 inline int centreTerm(Move m) {
-    return manhattanDistance[moveFrom(m)][sq::D5] - manhattanDistance[moveTo(m)][sq::E4];
+    return centreTable.term[m & FromToMask];
 }
 
 // 50 for a pawn move after which no enemy pawn stands in front of the pawn or beside its path.
@@ -121,6 +135,20 @@ int castlingIsPseudoLegal(Move m, Side us) {
     return 0;
 }
 
+// selectBest for the list that ends at `end`.
+inline void selectBestBefore(ScoredMove* entry, ScoredMove* end) {
+    ScoredMove* best = entry;
+    int32_t bestScore = entry->score;
+    // Written without branches: the comparisons are as good as random.
+    for (ScoredMove* e = entry + 1; e < end; ++e) {
+        int32_t score = e->score;
+        bool better = score > bestScore;
+        bestScore = better ? score : bestScore;
+        best = better ? e : best;
+    }
+    if (best != entry) std::swap(*best, *entry);
+}
+
 // The scores of the quiet moves once more, as floats, packed at the index of their entry in
 // moveStore: the quiet lists are the longest, and the scan for their best entry reads four
 // at a time. Floats keep the order and the ties of scores within 2^24 of zero exactly; a
@@ -160,7 +188,8 @@ inline __attribute__((always_inline)) void selectBestQuiet(ScoredMove* entry, Sc
     }
 #endif
     (void)n;
-    selectBest(entry, ply);
+    (void)ply;
+    selectBestBefore(entry, end);
 }
 
 }  // namespace
@@ -213,17 +242,7 @@ int isPseudoLegal(Move m) {
 }
 
 void selectBest(ScoredMove* entry, int ply) {
-    ScoredMove* end = plyMoves[ply + 1];
-    ScoredMove* best = entry;
-    int32_t bestScore = entry->score;
-    // Written without branches: the comparisons are as good as random.
-    for (ScoredMove* e = entry + 1; e < end; ++e) {
-        int32_t score = e->score;
-        bool better = score > bestScore;
-        bestScore = better ? score : bestScore;
-        best = better ? e : best;
-    }
-    if (best != entry) std::swap(*best, *entry);
+    selectBestBefore(entry, plyMoves[ply + 1]);
 }
 
 void orderRootMoves() {
@@ -281,7 +300,7 @@ void scoreEvasions(int ply) {
 namespace {
 
 // The quiet stage: the next quiet move by score, the hash move and killers skipped.
-inline int pickQuiet(ScoredMove*& out, int ply) {
+inline __attribute__((always_inline)) int pickQuiet(ScoredMove*& out, int ply) {
     ScoredMove* end = plyMoves[ply + 1];
     Move hashMove = hashMoveAt[ply], first = killer1[ply], second = killer2[ply];
     for (ScoredMove* e = pickCursor[ply]; e < end; ++e) {
@@ -347,15 +366,16 @@ __attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateQuietMoves(ply);
                 {
-                    uint32_t beyond = 0;
+                    // History counters are never negative, and the other terms are small.
+                    uint32_t historyBits = 0;
                     for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e) {
-                        int32_t score = history[us][e->move & FromToMask] + centreTerm(e->move) +
-                                        (isCastling(e->move) ? 500 : 0);
+                        int32_t counter = history[us][e->move & FromToMask];
+                        historyBits |= uint32_t(counter);
+                        int32_t score = counter + centreTerm(e->move) + (isCastling(e->move) ? 500 : 0);
                         e->score = score;
                         quietScores[e - moveStore] = float(score);
-                        beyond |= uint32_t(score + FloatExactLimit) > uint32_t(2 * FloatExactLimit);
                     }
-                    quietScoresExact[ply] = !beyond;
+                    quietScoresExact[ply] = historyBits < uint32_t(FloatExactLimit / 2);
                 }
                 break;
             case PickQuiet:
