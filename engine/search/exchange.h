@@ -133,26 +133,29 @@ inline __attribute__((always_inline)) int32_t exchangeGain(Move m, Side s, const
     // capture the other side may stop. The result is min(b0, max(b1, min(b2, ...))) over the
     // balances b0, b1, ... after each capture. It is folded from the front: the rest of the
     // sequence can only move the result within [low, high], and each balance narrows that
-    // window from one side. Once it is closed, no later capture can change the result. Every
-    // piece joins and leaves the sets once, so the loop ends when a side has none left.
+    // window from one side. Once it is closed, no later capture can change the result, and the
+    // piece that would make it need not be found. Every piece joins and leaves the sets once,
+    // so the loop ends when a side has none left.
     int32_t low = floor;
     int32_t high = balance;
     for (;;) {
+        balance -= onTarget;
+        low = clampInto(balance, low, high);  // we may stop after their capture: at least this
+        if (low == high) return low;
         PieceType type;
         Square q = leastValuableAttacker(attackers, o, type);
         attackers &= clearMask[q];
         if (xrayBehind[type]) addXray(to, q, directionBetween[to][q], sliders, attackers);
-        balance -= onTarget;
         onTarget = pieceValue[type];
-        low = clampInto(balance, low, high);  // we may stop after their capture: at least this
-        if (low == high || !(attackers & pos.occupied[s])) return low;
+        if (!(attackers & pos.occupied[s])) return low;
 
+        balance += onTarget;
+        high = clampInto(balance, low, high);  // they may stop after ours: at most this
+        if (low == high) return high;
         q = leastValuableAttacker(attackers, s, type);
         attackers &= clearMask[q];
         if (xrayBehind[type]) addXray(to, q, directionBetween[to][q], sliders, attackers);
-        balance += onTarget;
         onTarget = pieceValue[type];
-        high = clampInto(balance, low, high);  // they may stop after ours: at most this
-        if (low == high || !(attackers & pos.occupied[o])) return high;
+        if (!(attackers & pos.occupied[o])) return high;
     }
 }
