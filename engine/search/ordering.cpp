@@ -163,23 +163,22 @@ inline __attribute__((always_inline)) void selectBestQuiet(ScoredMove* entry, Sc
 #if defined(__SSE2__)
     if (n >= 4 && quietScoresExact[ply]) {
         float* s = quietScores + (entry - moveStore);
-        // The greatest score, in every lane: chunks of four, the last one ending at the end.
+        const float* last = s + n - 4;  // the last chunk of four ends at the end
+        // The greatest score, in every lane.
         __m128 top = _mm_loadu_ps(s);
-        int k = 4;
-        for (; k + 4 <= n; k += 4) top = _mm_max_ps(top, _mm_loadu_ps(s + k));
-        if (k < n) top = _mm_max_ps(top, _mm_loadu_ps(s + n - 4));
+        for (const float* p = s + 4; p < last; p += 4) top = _mm_max_ps(top, _mm_loadu_ps(p));
+        top = _mm_max_ps(top, _mm_loadu_ps(last));
         top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0x4E));
         top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0xB1));
         // Its first occurrence.
-        int best;
-        for (k = 0;; k += 4) {
-            if (k + 4 > n) k = n - 4;
-            int equal = _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(s + k), top));
-            if (equal) {
-                best = k + __builtin_ctz(unsigned(equal));
-                break;
-            }
+        const float* p = s;
+        unsigned equal;
+        for (;; p += 4) {
+            if (p > last) p = last;
+            equal = unsigned(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top)));
+            if (equal) break;
         }
+        int best = int(p - s) + __builtin_ctz(equal);
         if (best != 0) {
             std::swap(entry[best], entry[0]);
             s[best] = s[0];
