@@ -301,11 +301,10 @@ namespace {
 // The quiet stage: the next quiet move by score, the hash move and killers skipped.
 inline __attribute__((always_inline)) int pickQuiet(ScoredMove*& out, int ply) {
     ScoredMove* end = plyMoves[ply + 1];
-    Move hashMove = hashMoveAt[ply], first = killer1[ply], second = killer2[ply];
     for (ScoredMove* e = pickCursor[ply]; e < end; ++e) {
         selectBestQuiet(e, end, ply);
         Move id = identity(e->move);
-        if (id != hashMove && id != first && id != second) {
+        if (id != hashMoveAt[ply] && id != killer1[ply] && id != killer2[ply]) {
             pickCursor[ply] = e + 1;
             out = e;
             return 1;
