@@ -298,6 +298,20 @@ void scoreEvasions(int ply) {
 
 namespace {
 
+// Whether the order of the captures first .. end matters: the stage hands out all but the
+// hash move, and one capture comes out the same whatever the scores say.
+inline bool capturesNeedOrder(const ScoredMove* first, const ScoredMove* end, Move hashMove) {
+    switch (end - first) {
+        case 0:
+        case 1:
+            return false;
+        case 2:
+            return identity(first[0].move) != hashMove && identity(first[1].move) != hashMove;
+        default:
+            return true;
+    }
+}
+
 // The quiet stage: the next quiet move by score, the hash move and killers skipped.
 inline __attribute__((always_inline)) int pickQuiet(ScoredMove*& out, int ply) {
     ScoredMove* end = plyMoves[ply + 1];
@@ -333,7 +347,7 @@ __attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateCaptures(ply);
-                {
+                if (capturesNeedOrder(pickCursor[ply], plyMoves[ply + 1], hashMoveAt[ply])) {
                     ExchangeSliders sliders = exchangeSliders();
                     for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e)
                         e->score = 12 * exchangeGain(e->move, us, sliders, INT32_MIN) +
