@@ -170,15 +170,26 @@ inline __attribute__((always_inline)) void selectBestQuiet(ScoredMove* entry, Sc
         top = _mm_max_ps(top, _mm_loadu_ps(last));
         top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0x4E));
         top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0xB1));
-        // Its first occurrence.
-        const float* p = s;
-        unsigned equal;
-        for (;; p += 4) {
-            if (p > last) p = last;
-            equal = unsigned(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top)));
-            if (equal) break;
+        // Its first occurrence: the equal lanes of every chunk as one mask, without a branch
+        // on where it lies; a list too long for the mask stops at the first chunk that has it.
+        int best;
+        if (n <= 64) {
+            uint64_t equal = 0;
+            int k = 0;
+            for (const float* p = s; p < last; p += 4, k += 4)
+                equal |= uint64_t(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top))) << k;
+            equal |= uint64_t(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(last), top))) << (n - 4);
+            best = __builtin_ctzll(equal);
+        } else {
+            const float* p = s;
+            unsigned equal;
+            for (;; p += 4) {
+                if (p > last) p = last;
+                equal = unsigned(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top)));
+                if (equal) break;
+            }
+            best = int(p - s) + __builtin_ctz(equal);
         }
-        int best = int(p - s) + __builtin_ctz(equal);
         if (best != 0) {
             std::swap(entry[best], entry[0]);
             s[best] = s[0];
