@@ -272,7 +272,8 @@ void orderRootMoves() {
     }
 }
 
-void scoreQuiescenceCaptures(int ply) {
+// Out of line: the exchange loop keeps its values in registers of its own.
+__attribute__((noinline)) void scoreQuiescenceCaptures(int ply) {
     Side us = pos.sideToMove;
     ExchangeSliders sliders = exchangeSliders();
     for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
@@ -308,6 +309,14 @@ void scoreEvasions(int ply) {
 }
 
 namespace {
+
+// The capture stage's scores: the exchange value counts twelve times the victim. Out of line,
+// so that the exchange loop keeps its values in registers of its own.
+__attribute__((noinline)) void scoreCaptures(ScoredMove* first, ScoredMove* end, Side us) {
+    ExchangeSliders sliders = exchangeSliders();
+    for (ScoredMove* e = first; e < end; ++e)
+        e->score = 12 * exchangeGain(e->move, us, sliders, INT32_MIN) + pieceValue[pos.board[moveTo(e->move)]];
+}
 
 // Whether the order of the captures first .. end matters: the stage hands out all but the
 // hash move, and one capture comes out the same whatever the scores say.
@@ -358,12 +367,8 @@ __attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateCaptures(ply);
-                if (capturesNeedOrder(pickCursor[ply], plyMoves[ply + 1], hashMoveAt[ply])) {
-                    ExchangeSliders sliders = exchangeSliders();
-                    for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e)
-                        e->score = 12 * exchangeGain(e->move, us, sliders, INT32_MIN) +
-                                   pieceValue[pos.board[moveTo(e->move)]];
-                }
+                if (capturesNeedOrder(pickCursor[ply], plyMoves[ply + 1], hashMoveAt[ply]))
+                    scoreCaptures(pickCursor[ply], plyMoves[ply + 1], us);
                 break;
             case PickCaptures:
                 while (pickCursor[ply] < plyMoves[ply + 1]) {
