@@ -1,6 +1,7 @@
 // Static exchange evaluation: the material outcome of a capture sequence on one square.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/board/attacks.h"
@@ -47,7 +48,11 @@ inline ExchangeSliders exchangeSliders() {
 namespace exchange_detail {
 
 // Pieces that can have a slider standing behind them on the line to the target, by PieceType.
-constexpr bool xrayBehind[8] = {false, true, false, true, true, true, false, false};
+inline constexpr auto xrayBehind = [] {
+    std::array<bool, 8> kinds{};
+    kinds[Pawn] = kinds[Bishop] = kinds[Rook] = kinds[Queen] = true;
+    return kinds;
+}();
 
 inline int32_t clampInto(int32_t value, int32_t low, int32_t high) {
     return value < low ? low : value > high ? high : value;
