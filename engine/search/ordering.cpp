@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/board/attacks.h"
 #include "engine/board/castling.h"
 #include "engine/board/squares.h"
@@ -54,9 +58,23 @@ inline void advanceStage(int ply) {
 constexpr int32_t HistoryLimit = 1 << 28;
 
 // Moves toward the centre score higher: distance of the origin from d5 minus the distance of
-// the target from e4.
+// the target from e4 (as manhattanDistance counts them), by from * 64 + to.
+constexpr int manhattan(Square a, Square b) {
+    int rows = rowOf(a) - rowOf(b), columns = columnOf(a) - columnOf(b);
+    return (rows < 0 ? -rows : rows) + (columns < 0 ? -columns : columns);
+}
+struct CentreTable {
+    int16_t term[4096] = {};
+    constexpr CentreTable() {
+        for (Square from = 0; from < 64; ++from)
+            for (Square to = 0; to < 64; ++to)
+                term[from * 64 + to] = int16_t(manhattan(from, sq::D5) - manhattan(to, sq::E4));
+    }
+};
+constexpr CentreTable centreTable;
+
 inline int centreTerm(Move m) {
-    return manhattanDistance[moveFrom(m)][sq::D5] - manhattanDistance[moveTo(m)][sq::E4];
+    return centreTable.term[m & FromToMask];
 }
 
 // 50 for a pawn move after which no enemy pawn stands in front of the pawn or beside its path.
@@ -117,6 +135,73 @@ int castlingIsPseudoLegal(Move m, Side us) {
     return 0;
 }
 
+// selectBest for the list that ends at `end`.
+inline void selectBestBefore(ScoredMove* entry, ScoredMove* end) {
+    ScoredMove* best = entry;
+    int32_t bestScore = entry->score;
+    // Written without branches: the comparisons are as good as random.
+    for (ScoredMove* e = entry + 1; e < end; ++e) {
+        int32_t score = e->score;
+        bool better = score > bestScore;
+        bestScore = better ? score : bestScore;
+        best = better ? e : best;
+    }
+    if (best != entry) std::swap(*best, *entry);
+}
+
+// The scores of the quiet moves once more, as floats, packed at the index of their entry in
+// moveStore: the quiet lists are the longest, and the scan for their best entry reads four
+// at a time. Floats keep the order and the ties of scores within 2^24 of zero exactly; a
+// list with a score beyond that (a history counter grown very large) is scanned as it is.
+float quietScores[MoveStoreSize];
+bool quietScoresExact[MaxPly + 1];
+constexpr int32_t FloatExactLimit = 1 << 24;
+
+// selectBest(entry, ply) for the quiet list of the ply, which ends at `end`.
+inline __attribute__((always_inline)) void selectBestQuiet(ScoredMove* entry, ScoredMove* end, int ply) {
+    const int n = int(end - entry);
+#if defined(__SSE2__)
+    if (n >= 4 && quietScoresExact[ply]) {
+        float* s = quietScores + (entry - moveStore);
+        const float* last = s + n - 4;  // the last chunk of four ends at the end
+        // The greatest score, in every lane.
+        __m128 top = _mm_loadu_ps(s);
+        for (const float* p = s + 4; p < last; p += 4) top = _mm_max_ps(top, _mm_loadu_ps(p));
+        top = _mm_max_ps(top, _mm_loadu_ps(last));
+        top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0x4E));
+        top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0xB1));
+        // Its first occurrence: the equal lanes of every chunk as one mask, without a branch
+        // on where it lies; a list too long for the mask stops at the first chunk that has it.
+        int best;
+        if (n <= 64) {
+            uint64_t equal = 0;
+            int k = 0;
+            for (const float* p = s; p < last; p += 4, k += 4)
+                equal |= uint64_t(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top))) << k;
+            equal |= uint64_t(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(last), top))) << (n - 4);
+            best = __builtin_ctzll(equal);
+        } else {
+            const float* p = s;
+            unsigned equal;
+            for (;; p += 4) {
+                if (p > last) p = last;
+                equal = unsigned(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top)));
+                if (equal) break;
+            }
+            best = int(p - s) + __builtin_ctz(equal);
+        }
+        if (best != 0) {
+            std::swap(entry[best], entry[0]);
+            s[best] = s[0];
+        }
+        return;
+    }
+#endif
+    (void)n;
+    (void)ply;
+    selectBestBefore(entry, end);
+}
+
 }  // namespace
 
 void clearMoveOrdering() {
@@ -167,17 +252,7 @@ int isPseudoLegal(Move m) {
 }
 
 void selectBest(ScoredMove* entry, int ply) {
-    ScoredMove* end = plyMoves[ply + 1];
-    ScoredMove* best = entry;
-    int32_t bestScore = entry->score;
-    // Written without branches: the comparisons are as good as random.
-    for (ScoredMove* e = entry + 1; e < end; ++e) {
-        int32_t score = e->score;
-        bool better = score > bestScore;
-        bestScore = better ? score : bestScore;
-        best = better ? e : best;
-    }
-    if (best != entry) std::swap(*best, *entry);
+    selectBestBefore(entry, plyMoves[ply + 1]);
 }
 
 void orderRootMoves() {
@@ -197,7 +272,10 @@ void orderRootMoves() {
     }
 }
 
-void scoreQuiescenceCaptures(int ply) {
+// Out of line: the exchange loop keeps its values in registers of its own.
+__attribute__((noinline)) void scoreQuiescenceCaptures(int ply) {
+    Side us = pos.sideToMove;
+    ExchangeSliders sliders = exchangeSliders();
     for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
         Move m = e->move;
         int attacker = pieceValue[pos.board[moveFrom(m)]];
@@ -205,7 +283,7 @@ void scoreQuiescenceCaptures(int ply) {
         if (attacker < victim) {
             e->score = victim - attacker;
         } else {
-            int exchange = staticExchange(m);
+            int exchange = exchangeGain(m, us, sliders, -1);  // only its sign matters when it loses
             e->score = exchange < 0 ? -ScoreMax : exchange;
         }
     }
@@ -230,7 +308,50 @@ void scoreEvasions(int ply) {
     }
 }
 
-int pickMove(ScoredMove*& out, int ply) {
+namespace {
+
+// The capture stage's scores: the exchange value counts twelve times the victim. Out of line,
+// so that the exchange loop keeps its values in registers of its own.
+__attribute__((noinline)) void scoreCaptures(ScoredMove* first, ScoredMove* end, Side us) {
+    ExchangeSliders sliders = exchangeSliders();
+    for (ScoredMove* e = first; e < end; ++e)
+        e->score = 12 * exchangeGain(e->move, us, sliders, INT32_MIN) + pieceValue[pos.board[moveTo(e->move)]];
+}
+
+// Whether the order of the captures first .. end matters: the stage hands out all but the
+// hash move, and one capture comes out the same whatever the scores say.
+inline bool capturesNeedOrder(const ScoredMove* first, const ScoredMove* end, Move hashMove) {
+    switch (end - first) {
+        case 0:
+        case 1:
+            return false;
+        case 2:
+            return identity(first[0].move) != hashMove && identity(first[1].move) != hashMove;
+        default:
+            return true;
+    }
+}
+
+// The quiet stage: the next quiet move by score, the hash move and killers skipped.
+inline __attribute__((always_inline)) int pickQuiet(ScoredMove*& out, int ply) {
+    ScoredMove* end = plyMoves[ply + 1];
+    for (ScoredMove* e = pickCursor[ply]; e < end; ++e) {
+        selectBestQuiet(e, end, ply);
+        Move id = identity(e->move);
+        if (id != hashMoveAt[ply] && id != killer1[ply] && id != killer2[ply]) {
+            pickCursor[ply] = e + 1;
+            out = e;
+            return 1;
+        }
+    }
+    pickCursor[ply] = end;
+    advanceStage(ply);
+    return 0;
+}
+
+// The stages before the quiet moves, each handing over to the next; out of line, so that a
+// quiet pick does not pay for their registers.
+__attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
     Side us = pos.sideToMove;
     for (;;) {
         switch (pickStage[ply]) {
@@ -246,8 +367,8 @@ int pickMove(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateCaptures(ply);
-                for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e)
-                    e->score = 12 * staticExchange(e->move) + pieceValue[pos.board[moveTo(e->move)]];
+                if (capturesNeedOrder(pickCursor[ply], plyMoves[ply + 1], hashMoveAt[ply]))
+                    scoreCaptures(pickCursor[ply], plyMoves[ply + 1], us);
                 break;
             case PickCaptures:
                 while (pickCursor[ply] < plyMoves[ply + 1]) {
@@ -272,26 +393,32 @@ int pickMove(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateQuietMoves(ply);
-                for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e)
-                    e->score = history[us][e->move & FromToMask] + centreTerm(e->move) +
-                               (isCastling(e->move) ? 500 : 0);
+                {
+                    // History counters are never negative, and the other terms are small.
+                    uint32_t historyBits = 0;
+                    for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e) {
+                        int32_t counter = history[us][e->move & FromToMask];
+                        historyBits |= uint32_t(counter);
+                        int32_t score = counter + centreTerm(e->move) + (isCastling(e->move) ? 500 : 0);
+                        e->score = score;
+                        quietScores[e - moveStore] = float(score);
+                    }
+                    quietScoresExact[ply] = historyBits < uint32_t(FloatExactLimit / 2);
+                }
                 break;
             case PickQuiet:
-                while (pickCursor[ply] < plyMoves[ply + 1]) {
-                    ScoredMove* e = pickCursor[ply]++;
-                    selectBest(e, ply);
-                    Move id = identity(e->move);
-                    if (id != hashMoveAt[ply] && id != killer1[ply] && id != killer2[ply]) {
-                        out = e;
-                        return 1;
-                    }
-                }
-                advanceStage(ply);
-                return 0;
+                return pickQuiet(out, ply);
             default:
                 return 0;
         }
     }
+}
+
+}  // namespace
+
+int pickMove(ScoredMove*& out, int ply) {
+    if (pickStage[ply] == PickQuiet) return pickQuiet(out, ply);
+    return pickBeforeQuiet(out, ply);
 }
 
 int pickEvasion(ScoredMove*& out, int ply) {
