@@ -55,13 +55,13 @@ inline void endGeneration(int ply, ScoredMove* cursor) {
     generatedMoveCount = int32_t(uint32_t(generatedMoveCount) + uint32_t(cursor - plyMoves[ply]));
 }
 
-// Knights, king, bishops, rooks and queens, each kind from the lowest origin up.
+// Knights, the king, bishops, rooks and queens, each kind from the lowest origin up.
 inline ScoredMove* addPieceMoves(ScoredMove* cursor, Side us, Bitboard mask) {
     const Bitboard* p = pos.pieces[us];
     for (Bitboard b = p[Knight]; b; b &= clearMask[firstOne(b)])
         cursor = appendTargets(cursor, firstOne(b), stepAttacks[Knight][firstOne(b)] & mask);
-    for (Bitboard b = p[King]; b; b &= clearMask[firstOne(b)])
-        cursor = appendTargets(cursor, firstOne(b), stepAttacks[King][firstOne(b)] & mask);
+    const Square k = pos.kingSquare[us];  // the one king (positionIsOk asserts it)
+    cursor = appendTargets(cursor, k, stepAttacks[King][k] & mask);
     for (Bitboard b = p[Bishop]; b; b &= clearMask[firstOne(b)])
         cursor = appendTargets(cursor, firstOne(b), bishopAttacks(firstOne(b)) & mask);
     for (Bitboard b = p[Rook]; b; b &= clearMask[firstOne(b)])
