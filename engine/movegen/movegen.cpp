@@ -176,8 +176,22 @@ ScoredMove* addKingEvasions(ScoredMove* cursor, Side us, Square k, Bitboard chec
         const Square c = firstOne(b);
         if (isSlider[pos.board[c]]) targets &= ~rays[c][directionBetween[c][k]];
     }
-    for (; targets; targets &= clearMask[firstOne(targets)])
-        if (!isAttacked(firstOne(targets), us ^ 1)) cursor = append(cursor, Move(k * 64 + firstOne(targets)));
+    // isAttacked for each target, with the enemy pawns and king taken off all targets at once.
+    const Side them = us ^ 1;
+    const Bitboard* q = pos.pieces[them];
+    const Bitboard pawns = q[Pawn];
+    targets &= ~(stepAttacks[King][pos.kingSquare[them]] |
+                 (them == White ? ((pawns & ~fileA) >> 7) | ((pawns & ~fileH) >> 9)
+                                : ((pawns & ~fileH) << 7) | ((pawns & ~fileA) << 9)));
+    const Bitboard diagonal = q[Bishop] | q[Queen];
+    const Bitboard straight = q[Rook] | q[Queen];
+    for (; targets; targets &= clearMask[firstOne(targets)]) {
+        const Square t = firstOne(targets);
+        if (stepAttacks[Knight][t] & q[Knight]) continue;
+        if ((stepAttacks[Bishop][t] & diagonal) && (bishopAttacks(t) & diagonal)) continue;
+        if ((stepAttacks[Rook][t] & straight) && (rookAttacks(t) & straight)) continue;
+        cursor = append(cursor, Move(k * 64 + t));
+    }
     return cursor;
 }
 
