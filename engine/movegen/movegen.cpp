@@ -56,7 +56,7 @@ inline void endGeneration(int ply, ScoredMove* cursor) {
 }
 
 // Knights, the king, bishops, rooks and queens, each kind from the lowest origin up.
-inline ScoredMove* addPieceMoves(ScoredMove* cursor, Side us, Bitboard mask) {
+[[gnu::always_inline]] inline ScoredMove* addPieceMoves(ScoredMove* cursor, Side us, Bitboard mask) {
     const Bitboard* p = pos.pieces[us];
     for (Bitboard b = p[Knight]; b; b &= clearMask[firstOne(b)])
         cursor = appendTargets(cursor, firstOne(b), stepAttacks[Knight][firstOne(b)] & mask);
