@@ -71,20 +71,34 @@ inline void endGeneration(int ply, ScoredMove* cursor) {
     return cursor;
 }
 
-// One pawn family: each target, lowest first, with its origin `delta` squares behind.
-// Targets on the last rank become four promotions; a target on the en-passant square is an
-// en-passant capture.
-inline ScoredMove* addPawnFamily(ScoredMove* cursor, Bitboard targets, int delta, Bitboard lastRank,
-                                 Square ep) {
+// Pawn moves to `targets`, none on the last rank, lowest first, each from `delta` squares
+// behind; a target on the en-passant square is an en-passant capture.
+inline ScoredMove* addPawnSteps(ScoredMove* cursor, Bitboard targets, int delta, Square ep) {
     for (; targets; targets &= clearMask[firstOne(targets)]) {
         const Square to = firstOne(targets);
         const Move m = Move((to - delta) * 64 + to);
-        if (setMask[to] & lastRank)
-            cursor = appendPromotions(cursor, m);
-        else
-            cursor = append(cursor, to == ep ? m | EnPassantFlag : m);
+        cursor = append(cursor, to == ep ? m | EnPassantFlag : m);
     }
     return cursor;
+}
+
+// The same for targets on the last rank: four promotions each.
+inline ScoredMove* addPawnPromotions(ScoredMove* cursor, Bitboard targets, int delta) {
+    for (; targets; targets &= clearMask[firstOne(targets)])
+        cursor = appendPromotions(cursor, Move((firstOne(targets) - delta) * 64 + firstOne(targets)));
+    return cursor;
+}
+
+// One pawn family: each target, lowest first, with its origin `delta` squares behind.
+// Targets on the last rank (White's highest squares, Black's lowest) become four promotions.
+inline ScoredMove* addPawnFamily(ScoredMove* cursor, Bitboard targets, int delta, Bitboard lastRank,
+                                 Square ep, bool white) {
+    if (white) {
+        cursor = addPawnSteps(cursor, targets & ~lastRank, delta, ep);
+        return addPawnPromotions(cursor, targets & lastRank, delta);
+    }
+    cursor = addPawnPromotions(cursor, targets & lastRank, delta);
+    return addPawnSteps(cursor, targets & ~lastRank, delta, ep);
 }
 
 // The four pawn families of `kind` for the side to move.
@@ -100,21 +114,21 @@ inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
     const Bitboard single = (white ? pawns >> 8 : pawns << 8) & empty;
     const Bitboard doubleStep = (white ? (single & rank3) >> 8 : (single & rank6) << 8) & empty;
     if (kind == Kind::All) {
-        cursor = addPawnFamily(cursor, single, forward, lastRank, NoSquare);
-        cursor = addPawnFamily(cursor, doubleStep, 2 * forward, lastRank, NoSquare);
+        cursor = addPawnFamily(cursor, single, forward, lastRank, NoSquare, white);
+        cursor = addPawnSteps(cursor, doubleStep, 2 * forward, NoSquare);
     } else if (kind == Kind::Captures) {
-        cursor = addPawnFamily(cursor, single & lastRank, forward, lastRank, NoSquare);
+        cursor = addPawnPromotions(cursor, single & lastRank, forward);
     } else {
-        cursor = addPawnFamily(cursor, single & ~lastRank, forward, lastRank, NoSquare);
-        cursor = addPawnFamily(cursor, doubleStep, 2 * forward, lastRank, NoSquare);
+        cursor = addPawnSteps(cursor, single & ~lastRank, forward, NoSquare);
+        cursor = addPawnSteps(cursor, doubleStep, 2 * forward, NoSquare);
         return cursor;
     }
     // Captures towards the a-file for White (+7), towards the h-file for Black (-7); then the
     // other diagonal (+9 for White, -9 for Black).
     const Bitboard first = white ? (pawns & ~fileA) >> 7 : (pawns & ~fileH) << 7;
     const Bitboard second = white ? (pawns & ~fileH) >> 9 : (pawns & ~fileA) << 9;
-    cursor = addPawnFamily(cursor, first & captureTargets, white ? 7 : -7, lastRank, ep);
-    cursor = addPawnFamily(cursor, second & captureTargets, white ? 9 : -9, lastRank, ep);
+    cursor = addPawnFamily(cursor, first & captureTargets, white ? 7 : -7, lastRank, ep, white);
+    cursor = addPawnFamily(cursor, second & captureTargets, white ? 9 : -9, lastRank, ep, white);
     return cursor;
 }
 
