@@ -162,7 +162,11 @@ inline ScoredMove* addMovesTo(ScoredMove* cursor, Side us, Bitboard movers, Squa
 // behind it (one step, or two from the home rank when the square between is empty).
 inline Bitboard interposers(Side us, Square s) {
     const Bitboard* p = pos.pieces[us];
-    Bitboard candidates = attackersOf(s, us) & ~(p[King] | p[Pawn]);
+    Bitboard candidates = stepAttacks[Knight][s] & p[Knight];
+    const Bitboard diagonal = p[Bishop] | p[Queen];
+    if (stepAttacks[Bishop][s] & diagonal) candidates |= bishopAttacks(s) & diagonal;
+    const Bitboard straight = p[Rook] | p[Queen];
+    if (stepAttacks[Rook][s] & straight) candidates |= rookAttacks(s) & straight;
     const int row = us == White ? rowOf(s) : 7 - rowOf(s);  // counted from us's first rank
     const int back = us == White ? -8 : 8;                  // one step towards us's first rank
     if (row >= 2) candidates |= p[Pawn] & setMask[s + back];
