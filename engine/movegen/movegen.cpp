@@ -55,13 +55,13 @@ inline void endGeneration(int ply, ScoredMove* cursor) {
     generatedMoveCount = int32_t(uint32_t(generatedMoveCount) + uint32_t(cursor - plyMoves[ply]));
 }
 
-// Knights, king, bishops, rooks and queens, each kind from the lowest origin up.
-inline ScoredMove* addPieceMoves(ScoredMove* cursor, Side us, Bitboard mask) {
+// Knights, the king, bishops, rooks and queens, each kind from the lowest origin up.
+[[gnu::always_inline]] inline ScoredMove* addPieceMoves(ScoredMove* cursor, Side us, Bitboard mask) {
     const Bitboard* p = pos.pieces[us];
     for (Bitboard b = p[Knight]; b; b &= clearMask[firstOne(b)])
         cursor = appendTargets(cursor, firstOne(b), stepAttacks[Knight][firstOne(b)] & mask);
-    for (Bitboard b = p[King]; b; b &= clearMask[firstOne(b)])
-        cursor = appendTargets(cursor, firstOne(b), stepAttacks[King][firstOne(b)] & mask);
+    const Square k = pos.kingSquare[us];  // the one king (positionIsOk asserts it)
+    cursor = appendTargets(cursor, k, stepAttacks[King][k] & mask);
     for (Bitboard b = p[Bishop]; b; b &= clearMask[firstOne(b)])
         cursor = appendTargets(cursor, firstOne(b), bishopAttacks(firstOne(b)) & mask);
     for (Bitboard b = p[Rook]; b; b &= clearMask[firstOne(b)])
@@ -71,20 +71,34 @@ inline ScoredMove* addPieceMoves(ScoredMove* cursor, Side us, Bitboard mask) {
     return cursor;
 }
 
-// One pawn family: each target, lowest first, with its origin `delta` squares behind.
-// Targets on the last rank become four promotions; a target on the en-passant square is an
-// en-passant capture.
-inline ScoredMove* addPawnFamily(ScoredMove* cursor, Bitboard targets, int delta, Bitboard lastRank,
-                                 Square ep) {
+// Pawn moves to `targets`, none on the last rank, lowest first, each from `delta` squares
+// behind; a target on the en-passant square is an en-passant capture.
+inline ScoredMove* addPawnSteps(ScoredMove* cursor, Bitboard targets, int delta, Square ep) {
     for (; targets; targets &= clearMask[firstOne(targets)]) {
         const Square to = firstOne(targets);
         const Move m = Move((to - delta) * 64 + to);
-        if (setMask[to] & lastRank)
-            cursor = appendPromotions(cursor, m);
-        else
-            cursor = append(cursor, to == ep ? m | EnPassantFlag : m);
+        cursor = append(cursor, to == ep ? m | EnPassantFlag : m);
     }
     return cursor;
+}
+
+// The same for targets on the last rank: four promotions each.
+inline ScoredMove* addPawnPromotions(ScoredMove* cursor, Bitboard targets, int delta) {
+    for (; targets; targets &= clearMask[firstOne(targets)])
+        cursor = appendPromotions(cursor, Move((firstOne(targets) - delta) * 64 + firstOne(targets)));
+    return cursor;
+}
+
+// One pawn family: each target, lowest first, with its origin `delta` squares behind.
+// Targets on the last rank (White's highest squares, Black's lowest) become four promotions.
+inline ScoredMove* addPawnFamily(ScoredMove* cursor, Bitboard targets, int delta, Bitboard lastRank,
+                                 Square ep, bool white) {
+    if (white) {
+        cursor = addPawnSteps(cursor, targets & ~lastRank, delta, ep);
+        return addPawnPromotions(cursor, targets & lastRank, delta);
+    }
+    cursor = addPawnPromotions(cursor, targets & lastRank, delta);
+    return addPawnSteps(cursor, targets & ~lastRank, delta, ep);
 }
 
 // The four pawn families of `kind` for the side to move.
@@ -100,21 +114,21 @@ inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
     const Bitboard single = (white ? pawns >> 8 : pawns << 8) & empty;
     const Bitboard doubleStep = (white ? (single & rank3) >> 8 : (single & rank6) << 8) & empty;
     if (kind == Kind::All) {
-        cursor = addPawnFamily(cursor, single, forward, lastRank, NoSquare);
-        cursor = addPawnFamily(cursor, doubleStep, 2 * forward, lastRank, NoSquare);
+        cursor = addPawnFamily(cursor, single, forward, lastRank, NoSquare, white);
+        cursor = addPawnSteps(cursor, doubleStep, 2 * forward, NoSquare);
     } else if (kind == Kind::Captures) {
-        cursor = addPawnFamily(cursor, single & lastRank, forward, lastRank, NoSquare);
+        cursor = addPawnPromotions(cursor, single & lastRank, forward);
     } else {
-        cursor = addPawnFamily(cursor, single & ~lastRank, forward, lastRank, NoSquare);
-        cursor = addPawnFamily(cursor, doubleStep, 2 * forward, lastRank, NoSquare);
+        cursor = addPawnSteps(cursor, single & ~lastRank, forward, NoSquare);
+        cursor = addPawnSteps(cursor, doubleStep, 2 * forward, NoSquare);
         return cursor;
     }
     // Captures towards the a-file for White (+7), towards the h-file for Black (-7); then the
     // other diagonal (+9 for White, -9 for Black).
     const Bitboard first = white ? (pawns & ~fileA) >> 7 : (pawns & ~fileH) << 7;
     const Bitboard second = white ? (pawns & ~fileH) >> 9 : (pawns & ~fileA) << 9;
-    cursor = addPawnFamily(cursor, first & captureTargets, white ? 7 : -7, lastRank, ep);
-    cursor = addPawnFamily(cursor, second & captureTargets, white ? 9 : -9, lastRank, ep);
+    cursor = addPawnFamily(cursor, first & captureTargets, white ? 7 : -7, lastRank, ep, white);
+    cursor = addPawnFamily(cursor, second & captureTargets, white ? 9 : -9, lastRank, ep, white);
     return cursor;
 }
 
@@ -148,7 +162,11 @@ inline ScoredMove* addMovesTo(ScoredMove* cursor, Side us, Bitboard movers, Squa
 // behind it (one step, or two from the home rank when the square between is empty).
 inline Bitboard interposers(Side us, Square s) {
     const Bitboard* p = pos.pieces[us];
-    Bitboard candidates = attackersOf(s, us) & ~(p[King] | p[Pawn]);
+    Bitboard candidates = stepAttacks[Knight][s] & p[Knight];
+    const Bitboard diagonal = p[Bishop] | p[Queen];
+    if (stepAttacks[Bishop][s] & diagonal) candidates |= bishopAttacks(s) & diagonal;
+    const Bitboard straight = p[Rook] | p[Queen];
+    if (stepAttacks[Rook][s] & straight) candidates |= rookAttacks(s) & straight;
     const int row = us == White ? rowOf(s) : 7 - rowOf(s);  // counted from us's first rank
     const int back = us == White ? -8 : 8;                  // one step towards us's first rank
     if (row >= 2) candidates |= p[Pawn] & setMask[s + back];
@@ -176,8 +194,22 @@ ScoredMove* addKingEvasions(ScoredMove* cursor, Side us, Square k, Bitboard chec
         const Square c = firstOne(b);
         if (isSlider[pos.board[c]]) targets &= ~rays[c][directionBetween[c][k]];
     }
-    for (; targets; targets &= clearMask[firstOne(targets)])
-        if (!isAttacked(firstOne(targets), us ^ 1)) cursor = append(cursor, Move(k * 64 + firstOne(targets)));
+    // isAttacked for each target, with the enemy pawns and king taken off all targets at once.
+    const Side them = us ^ 1;
+    const Bitboard* q = pos.pieces[them];
+    const Bitboard pawns = q[Pawn];
+    targets &= ~(stepAttacks[King][pos.kingSquare[them]] |
+                 (them == White ? ((pawns & ~fileA) >> 7) | ((pawns & ~fileH) >> 9)
+                                : ((pawns & ~fileH) << 7) | ((pawns & ~fileA) << 9)));
+    const Bitboard diagonal = q[Bishop] | q[Queen];
+    const Bitboard straight = q[Rook] | q[Queen];
+    for (; targets; targets &= clearMask[firstOne(targets)]) {
+        const Square t = firstOne(targets);
+        if (stepAttacks[Knight][t] & q[Knight]) continue;
+        if ((stepAttacks[Bishop][t] & diagonal) && (bishopAttacks(t) & diagonal)) continue;
+        if ((stepAttacks[Rook][t] & straight) && (rookAttacks(t) & straight)) continue;
+        cursor = append(cursor, Move(k * 64 + t));
+    }
     return cursor;
 }
 

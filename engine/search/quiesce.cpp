@@ -26,17 +26,12 @@ inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
     return staticExchange(m) < delta;
 }
 
-// Steps 2 to 10, for a node whose draw test and ply bound are done. In check, the evasions
-// may already be in the ply's list (`evasionsListed`).
-int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck, bool evasionsListed) {
+// Steps 5 to 10, for a node that the stand-pat value has not ended. Out of line, so that the
+// many nodes which stand pat pay neither its call nor its register saves.
+[[gnu::noinline]] int32_t quiesceMoves(int ply, int32_t alpha, int32_t beta, int32_t stand, bool inCheck,
+                                       bool evasionsListed) {
     Side us = pos.sideToMove;
     Side them = us ^ 1;
-    noteDepthReached(ply);
-
-    // Steps 2-4: stand pat unless in check.
-    inCheckAt[ply] = inCheck;
-    int32_t stand = evaluate(alpha, beta);
-    if (stand >= beta && !inCheck) return stand;
 
     // Steps 5-6: evasions in check, otherwise captures and promotions.
     if (inCheck) {
@@ -93,6 +88,19 @@ int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck, bool eva
     // Step 9: remember the best capture (depth 0: its score is never used).
     if (bestEntry && searchFlagSet(UseHashTable)) storeHash(us, 0, ply, alpha0, beta, best, bestEntry->move);
     return best;
+}
+
+// Steps 2 to 10, for a node whose draw test and ply bound are done. In check, the evasions
+// may already be in the ply's list (`evasionsListed`).
+[[gnu::always_inline]] inline int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck,
+                                                  bool evasionsListed) {
+    noteDepthReached(ply);
+
+    // Steps 2-4: stand pat unless in check.
+    inCheckAt[ply] = inCheck;
+    int32_t stand = evaluate(alpha, beta);
+    if (stand >= beta && !inCheck) return stand;
+    return quiesceMoves(ply, alpha, beta, stand, inCheck, evasionsListed);
 }
 
 }  // namespace
