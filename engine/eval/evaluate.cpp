@@ -53,8 +53,10 @@ int32_t stageOne(EvalTrace* trace) {
     const MovedMen moved = stillDeveloping(White) || stillDeveloping(Black) ? movedMen() : MovedMen{0, 0, 0};
     int32_t s1 = termDifference<Traced>(TermDevelopment, developmentOf<White>(moved),
                                         developmentOf<Black>(moved), trace);
+    freshReads();
     s1 += termDifference<Traced>(TermPawns, evaluatePawns<White>(), evaluatePawns<Black>(), trace);
     s1 += termDifference<Traced>(TermKing, evaluateKing<White>(), evaluateKing<Black>(), trace);
+    freshReads();
     s1 += termDifference<Traced>(TermTrappedBishops, evaluateTrappedBishops<White>(),
                                  evaluateTrappedBishops<Black>(), trace);
     s1 += termDifference<Traced>(TermSeventhRank, evaluateSeventhRank<White>(), evaluateSeventhRank<Black>(),
