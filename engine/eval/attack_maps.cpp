@@ -70,36 +70,33 @@ inline Bitboard straightLookup(Square s, const Occupancy& o) {
 
 template <Side side>
 inline void attackMapsOf(const Occupancy& o) {
+    // Each kind's map is stored as soon as it is complete, so few sets stay live at once.
     const Bitboard* p = pos.pieces[side];
-    const Bitboard pawns = p[Pawn], knightMen = p[Knight], bishopMen = p[Bishop], rookMen = p[Rook];
-    const Bitboard queenMen = p[Queen];
+    Bitboard* maps = attackMaps[side];
     const Square king = pos.kingSquare[side];
+    Bitboard all = maps[King] = stepAttacks[King][king];
+    all |= maps[Pawn] = pawnAttackSet(side, p[Pawn]);
+    nearKing[side] = kingZone[king][2];
     Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
-    for (Bitboard b = knightMen; b;) knights |= stepAttacks[Knight][popSquare(b)];
-    for (Bitboard b = bishopMen; b;) {
+    for (Bitboard b = p[Knight]; b;) knights |= stepAttacks[Knight][popSquare(b)];
+    all |= maps[Knight] = knights;
+    for (Bitboard b = p[Bishop]; b;) {
         const Square s = popSquare(b);
         bishops |= diagonalAttacksFrom[s] = diagonalLookup(s, o);
     }
-    for (Bitboard b = rookMen; b;) {
+    all |= maps[Bishop] = bishops;
+    for (Bitboard b = p[Rook]; b;) {
         const Square s = popSquare(b);
         rooks |= straightAttacksFrom[s] = straightLookup(s, o);
     }
-    for (Bitboard b = queenMen; b;) {
+    all |= maps[Rook] = rooks;
+    for (Bitboard b = p[Queen]; b;) {
         const Square s = popSquare(b);
         queens |=
             (diagonalAttacksFrom[s] = diagonalLookup(s, o)) | (straightAttacksFrom[s] = straightLookup(s, o));
     }
-    Bitboard* maps = attackMaps[side];
-    const Bitboard kingAttacks = stepAttacks[King][king];
-    const Bitboard pawnAttacks = pawnAttackSet(side, pawns);
-    maps[Knight] = knights;
-    maps[Bishop] = bishops;
-    maps[Rook] = rooks;
-    maps[Queen] = queens;
-    maps[King] = kingAttacks;
-    maps[Pawn] = pawnAttacks;
-    maps[AllAttacks] = knights | bishops | rooks | queens | kingAttacks | pawnAttacks;
-    nearKing[side] = kingZone[king][2];
+    all |= maps[Queen] = queens;
+    maps[AllAttacks] = all;
 }
 
 }  // namespace

@@ -40,14 +40,23 @@ inline int32_t termDifference(EvalTerm which, int32_t white, int32_t black, Eval
     return white - black;
 }
 
+// Between the terms of the flattened driver: the compiler may not keep values read from the
+// position before this point, so it reads them again instead of holding them in registers
+// across the terms and spilling them to the stack.
+inline void freshReads() {
+    asm volatile("" ::: "memory");
+}
+
 // The stages sum their terms as White minus Black; the driver turns that to the side to move.
 template <bool Traced>
 int32_t stageOne(EvalTrace* trace) {
     const MovedMen moved = stillDeveloping(White) || stillDeveloping(Black) ? movedMen() : MovedMen{0, 0, 0};
     int32_t s1 = termDifference<Traced>(TermDevelopment, developmentOf<White>(moved),
                                         developmentOf<Black>(moved), trace);
+    freshReads();
     s1 += termDifference<Traced>(TermPawns, evaluatePawns<White>(), evaluatePawns<Black>(), trace);
     s1 += termDifference<Traced>(TermKing, evaluateKing<White>(), evaluateKing<Black>(), trace);
+    freshReads();
     s1 += termDifference<Traced>(TermTrappedBishops, evaluateTrappedBishops<White>(),
                                  evaluateTrappedBishops<Black>(), trace);
     s1 += termDifference<Traced>(TermSeventhRank, evaluateSeventhRank<White>(), evaluateSeventhRank<Black>(),
@@ -98,23 +107,28 @@ template <bool Traced>
     }
 
     if (alpha > MateBound || beta < -MateBound) return earlyReturn<Traced>(EvalPath::MateWindow, m, trace);
-    if (pos.material[White] + pos.material[Black] == 100)
-        return earlyReturn<Traced>(EvalPath::KingPawnKing, evaluateKpk(us), trace);
-    if (pos.material[them] == 0 && !pos.pieces[us][Pawn])
-        return earlyReturn<Traced>(EvalPath::LoneKing, evaluateLoneKing(us, them), trace);
-    if (pos.material[us] == 0 && !pos.pieces[them][Pawn])
-        return earlyReturn<Traced>(EvalPath::LoneKing, evaluateLoneKing(us, us), trace);
+    // The specialist endings all have a side with nothing but its king: one test for the common case.
+    if (pos.material[White] == 0 || pos.material[Black] == 0) [[unlikely]] {
+        if (pos.material[White] + pos.material[Black] == 100)
+            return earlyReturn<Traced>(EvalPath::KingPawnKing, evaluateKpk(us), trace);
+        if (pos.material[them] == 0 && !pos.pieces[us][Pawn])
+            return earlyReturn<Traced>(EvalPath::LoneKing, evaluateLoneKing(us, them), trace);
+        if (pos.material[us] == 0 && !pos.pieces[them][Pawn])
+            return earlyReturn<Traced>(EvalPath::LoneKing, evaluateLoneKing(us, us), trace);
+    }
 
     prepareEvaluation();
     int32_t result = m;
     EvalPath path = EvalPath::MaterialOnly;
     if ((m + positionalMargin[us] >= alpha && m - positionalMargin[them] <= beta) || gamePhase > 6) {
+        freshReads();
         const int32_t sign = us == White ? 1 : -1;
         const int32_t s1 = sign * stageOne<Traced>(trace);
         result = m + s1;
         path = EvalPath::StageOne;
         if constexpr (Traced) trace->stageOne = s1;
         if (result + pieceMargin[us] >= alpha && result - pieceMargin[us] <= beta) {
+            freshReads();
             const int32_t s2 = sign * stageTwo<Traced>(trace);
             if (s2 > pieceMargin[us]) pieceMargin[us] = s2;
             if (s1 + s2 > positionalMargin[us]) positionalMargin[us] = s1 + s2;

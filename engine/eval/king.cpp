@@ -226,7 +226,7 @@ int32_t developmentOf(const MovedMen& moved) {
     // Of several queens only the one on the lowest square counts.
     const Bitboard queen = p[Queen] ? setMask[firstOne(p[Queen])] : 0;
     score -= 8;
-    score -= 20 * popCount((setMask[pos.kingSquare[side]] | p[Rook]) & moved.once);
+    score -= 20 * popCount((p[King] | p[Rook]) & moved.once);
     if (queen & moved.once) score -= 40;
     score -= 7 * popCount((p[Knight] | p[Bishop]) & moved.twice);
     score -= 6 * popCount(p[Pawn] & moved.pawns);

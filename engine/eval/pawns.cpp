@@ -161,7 +161,8 @@ int32_t pawnsWithPieces() {
     }
 
     const int ownKingFile = columnOf(pos.kingSquare[side]);
-    if ((ownKingFile - enemyKingFile >= 4 || enemyKingFile - ownKingFile >= 4) && gamePhase < 6) {
+    // Kings four or more files apart: the difference plus 3 lies outside 0..6.
+    if (gamePhase < 6 && unsigned(ownKingFile - enemyKingFile + 3) > 6) {
         const Bitboard storm = own & (fileMask[enemyKingFile] | neighbourFiles[enemyKingFile]);
         for (Bitboard b = storm; b;) score += 10 * (5 - kingDistance[enemyKing][popSquare(b)]);
     }
