@@ -315,7 +315,8 @@ namespace {
 __attribute__((noinline)) void scoreCaptures(ScoredMove* first, ScoredMove* end, Side us) {
     ExchangeSliders sliders = exchangeSliders();
     for (ScoredMove* e = first; e < end; ++e)
-        e->score = 12 * exchangeGain(e->move, us, sliders, INT32_MIN) + pieceValue[pos.board[moveTo(e->move)]];
+        e->score =
+            12 * exchangeGain(e->move, us, sliders, INT32_MIN) + pieceValue[pos.board[moveTo(e->move)]];
 }
 
 // Whether the order of the captures first .. end matters: the stage hands out all but the
