@@ -323,7 +323,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // Step 16: the first move that is legal and not pruned.
     int prunedCount = 0;
     Bitboard exposing = inCheck ? AllSquares : exposingSquares(us);
-    CheckSquares checks;
+    CheckSquares checks{};  // read only when futility is on; cleared for the compilers that cannot see that
     if (futility) findCheckSquares(us, checks);
     for (;;) {
         makeMove(us, entry->move);
