@@ -17,9 +17,10 @@ constexpr int forwardStep(Side side) {
 
 // Takes one square out of b (not empty) and returns it: the highest-numbered, since its bit is
 // the lowest set one, found by counting trailing zeros and cleared by b & (b - 1). Every walk
-// of the evaluation only sums or unites over the squares, so the order does not matter.
+// of the evaluation only sums or unites over the squares, so the order does not matter. The
+// count is 0..63, so 63 - count is count ^ 63: one instruction instead of a load and subtract.
 inline Square popSquare(Bitboard& b) {
-    const Square s = 63 - __builtin_ctzll(b);
+    const Square s = __builtin_ctzll(b) ^ 63;
     b &= b - 1;
     return s;
 }

@@ -83,12 +83,32 @@ inline int32_t mobilityOf(Bitboard attacks, const KingZones& zones) {
 // diagonals, rooks and queens on the ranks and files) to the first other man or the edge. The
 // plain attacks of a see-through man are known too, and beyond it they continue the line, so
 // no second lookup is needed.
+// rayTowards[s][t]: the squares from s (excluded) in the direction of t to the edge, empty if
+// s and t share no line; one load in place of the direction and ray lookups.
+struct RayTable {
+    Bitboard ray[64][64];
+};
+constexpr RayTable makeRayTable() {
+    RayTable table{};
+    for (Square s = 0; s < 64; ++s)
+        for (Square t = 0; t < 64; ++t) {
+            const int dr = rowOf(t) - rowOf(s), dc = columnOf(t) - columnOf(s);
+            if ((dr == 0 && dc == 0) || (dr != 0 && dc != 0 && dr != dc && dr != -dc)) continue;
+            const int stepR = (dr > 0) - (dr < 0), stepC = (dc > 0) - (dc < 0);
+            for (int r = rowOf(s) + stepR, c = columnOf(s) + stepC; r >= 0 && r < 8 && c >= 0 && c < 8;
+                 r += stepR, c += stepC)
+                table.ray[s][t] |= squareBit(makeSquare(r, c));
+        }
+    return table;
+}
+constexpr RayTable rayTowards = makeRayTable();
+
 inline Bitboard throughOwnMen(Square s, Bitboard plain, Bitboard seeThrough, const Bitboard* attacksFrom) {
     Bitboard attacks = plain;
     for (Bitboard next = plain & seeThrough; next;) {
         const Square t = popSquare(next);
         // Back towards s that man's attacks cover what the set already holds.
-        const Bitboard beyond = attacksFrom[t] & rays[s][directionBetween[s][t]] & ~attacks;
+        const Bitboard beyond = attacksFrom[t] & rayTowards.ray[s][t] & ~attacks;
         attacks |= beyond;
         next |= beyond & seeThrough;
     }
