@@ -13,25 +13,6 @@
 // when the capture loses material. Does not change the position.
 int32_t staticExchange(Move m);
 
-// After the piece on `through` has joined an exchange on `target`, adds the bishop, rook or
-// queen standing behind it on the same line (if any) to the attackers of its colour:
-// `sideSet` when it belongs to `side`, `otherSet` otherwise.
-inline void addXrayAttacker(Square target, Square through, Side side, Bitboard& sideSet, Bitboard& otherSet) {
-    int d = directionBetween[target][through];
-    if (d < 0) return;
-    Bitboard behind = rays[through][d] & pos.occupiedAll;
-    if (!behind) return;
-    Square nearest = target < through ? firstOne(behind) : lastOne(behind);
-    PieceType type = pos.board[nearest];
-    bool diagonal = d <= NorthEast;
-    if (type == Queen || (type == Rook && !diagonal) || (type == Bishop && diagonal)) {
-        if (pos.occupied[side] & setMask[nearest])
-            sideSet |= setMask[nearest];
-        else
-            otherSet |= setMask[nearest];
-    }
-}
-
 // The bishops and queens, and the rooks and queens, of both sides: what every exchange in one
 // position looks up, so that a caller scoring a whole move list finds them once.
 struct ExchangeSliders {
@@ -90,7 +71,7 @@ inline Bitboard attackersOfBothSides(Square s, const ExchangeSliders& sliders) {
     return attackers;
 }
 
-// addXrayAttacker for a piece in direction d from the target, into one set of both sides'
+// The slider behind the piece in direction d from the target, added to one set of both sides'
 // attackers: only a slider of the line's kind can stand behind it and join.
 inline void addXray(Square target, Square through, int d, const ExchangeSliders& sliders,
                     Bitboard& attackers) {
@@ -103,6 +84,19 @@ inline void addXray(Square target, Square through, int d, const ExchangeSliders&
 }
 
 }  // namespace exchange_detail
+
+// After the piece on `through` has joined an exchange on `target`, adds the bishop, rook or
+// queen standing behind it on the same line (if any) to the attackers of its colour:
+// `sideSet` when it belongs to `side`, `otherSet` otherwise. The exchange itself keeps both
+// sides in one set and calls addXray directly.
+inline void addXrayAttacker(Square target, Square through, Side side, Bitboard& sideSet, Bitboard& otherSet) {
+    int d = directionBetween[target][through];
+    if (d < 0) return;
+    Bitboard joined = 0;
+    exchange_detail::addXray(target, through, d, exchangeSliders(), joined);
+    sideSet |= joined & pos.occupied[side];
+    otherSet |= joined & ~pos.occupied[side];
+}
 
 // staticExchange(m) for a move of side s, raised to `floor` where it is lower: a caller that
 // needs only whether it is negative passes -1 and the sequence stops once that is settled.
