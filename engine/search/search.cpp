@@ -139,6 +139,24 @@ inline bool futile(Side us, Move m, const CheckSquares& checks, int32_t margin, 
     return !givesCheck(us, m, checks) && !quickQueenThreat(us ^ 1);
 }
 
+// futile(us, m, ...) answered before m is made, for the moves where the answer is sure without
+// making it: m is no promotion, castling or en passant, leaves no discovering square, falls
+// short with what it takes, does not reach the king from its target, and leaves us's queen
+// with no line next to that king. False means only "make m and ask futile()".
+inline bool futileBeforeMake(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha,
+                             bool strict) {
+    if (m & SpecialMoveMask) return false;
+    Square from = moveFrom(m), to = moveTo(m);
+    if (checks.discovering & setMask[from]) return false;
+    int32_t reach = margin + materialBalance(us) + pieceValue[pos.board[to]];
+    if (strict ? reach >= alpha : reach > alpha) return false;
+    PieceType moved = pos.board[from];
+    if (checks.direct[moved] & setMask[to]) return false;
+    Bitboard queens = pos.pieces[us][Queen];
+    if (moved == Queen) queens ^= setMask[from] | setMask[to];
+    return !queens || !(stepAttacks[King][pos.kingSquare[us ^ 1]] & stepAttacks[Queen][firstOne(queens)]);
+}
+
 // queenThreatAt holds this while the node at that ply has not needed the threat yet.
 constexpr int16_t ThreatNotLookedAt = -1;
 
@@ -325,16 +343,22 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     Bitboard exposing = inCheck ? AllSquares : exposingSquares(us);
     CheckSquares checks{};  // read only when futility is on; cleared for the compilers that cannot see that
     if (futility) findCheckSquares(us, checks);
+    // Once a move has been pruned, the legality of the next futile one no longer matters, and
+    // most of them are dropped before they are made.
     for (;;) {
-        makeMove(us, entry->move);
-        prefetchHash(them);  // the child probes its bucket first thing
-        if (leftKingAttacked(us, entry->move, exposing)) {
-            unmakeMove(them, entry->move);
-        } else if (futility && futile(us, entry->move, checks, margin, alpha, true)) {
-            unmakeMove(them, entry->move);
+        if (futility && prunedCount != 0 && futileBeforeMake(us, entry->move, checks, margin, alpha, true)) {
             ++prunedCount;
         } else {
-            break;
+            makeMove(us, entry->move);
+            prefetchHash(them);  // the child probes its bucket first thing
+            if (leftKingAttacked(us, entry->move, exposing)) {
+                unmakeMove(them, entry->move);
+            } else if (futility && futile(us, entry->move, checks, margin, alpha, true)) {
+                unmakeMove(them, entry->move);
+                ++prunedCount;
+            } else {
+                break;
+            }
         }
         if (!pick()) return prunedCount == 0 ? 0 : evaluate(alpha, beta);
     }
@@ -363,6 +387,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         // Step 19: the next legal, unpruned move, with a null window around the best so far.
         bool found = false;
         while (pick()) {
+            if (futility && futileBeforeMake(us, entry->move, checks, margin, alpha, false)) continue;
             makeMove(us, entry->move);
             prefetchHash(them);
             if (leftKingAttacked(us, entry->move, exposing) ||
