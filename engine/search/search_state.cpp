@@ -64,3 +64,7 @@ int repetitionCount() {
         if (pos.gameStack[i].hashKey == hashKey) ++count;
     return count;
 }
+
+bool kingAttackedOutOfLine(Side side) {
+    return kingAttacked(side);
+}

@@ -84,10 +84,12 @@ constexpr Bitboard AllSquares = ~Bitboard(0);
 // then). A king that was not attacked can only be reached by a king move, an en-passant
 // capture, or through the square m left: without these the answer is no, and the attack test
 // is spared.
-inline bool leftKingAttacked(Side us, Move m, Bitboard exposing) {
+// The quick answer is expanded in the move loops; the attack test is one call.
+bool kingAttackedOutOfLine(Side side);
+[[gnu::always_inline]] inline bool leftKingAttacked(Side us, Move m, Bitboard exposing) {
     if (pos.kingSquare[us] != moveTo(m) && !(m & EnPassantFlag) && !(exposing & setMask[moveFrom(m)])) {
         assert(!kingAttacked(us));
         return false;
     }
-    return kingAttacked(us);
+    return kingAttackedOutOfLine(us);
 }
