@@ -139,10 +139,29 @@ inline bool futile(Side us, Move m, const CheckSquares& checks, int32_t margin, 
     return !givesCheck(us, m, checks) && !quickQueenThreat(us ^ 1);
 }
 
+// Whether, after us's move from `from` to `to`, none of the squares `lines` next to the
+// opponent's king is open to the queen on q and guarded by the king alone: each has a man on
+// the way from q or a pawn or knight of the opponent's guarding it. These sets need no attack
+// lookups, so they are found without making the move; a square that passes both is left to
+// quickQueenThreat after the move.
+inline bool queenLinesClosedAfter(Side us, Square from, Square to, Square q, Bitboard lines) {
+    const Bitboard occupied = (pos.occupiedAll & clearMask[from]) | setMask[to];
+    const Bitboard* p = pos.pieces[us ^ 1];
+    const Bitboard pawns = p[Pawn] & clearMask[to], knights = p[Knight] & clearMask[to];
+    while (lines) {
+        Square t = firstOne(lines);
+        lines &= clearMask[t];
+        if (pathTo[q][t] & clearMask[t] & occupied) continue;
+        if ((stepAttacks[pawnAttackKind[us]][t] & pawns) | (stepAttacks[Knight][t] & knights)) continue;
+        return false;
+    }
+    return true;
+}
+
 // futile(us, m, ...) answered before m is made, for the moves where the answer is sure without
 // making it: m is no promotion, castling or en passant, leaves no discovering square, falls
 // short with what it takes, does not reach the king from its target, and leaves us's queen
-// with no line next to that king. False means only "make m and ask futile()".
+// no open line next to that king. False means only "make m and ask futile()".
 inline bool futileBeforeMake(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha,
                              bool strict) {
     if (m & SpecialMoveMask) return false;
@@ -154,7 +173,27 @@ inline bool futileBeforeMake(Side us, Move m, const CheckSquares& checks, int32_
     if (checks.direct[moved] & setMask[to]) return false;
     Bitboard queens = pos.pieces[us][Queen];
     if (moved == Queen) queens ^= setMask[from] | setMask[to];
-    return !queens || !(stepAttacks[King][pos.kingSquare[us ^ 1]] & stepAttacks[Queen][firstOne(queens)]);
+    if (!queens) return true;
+    Square q = firstOne(queens);
+    Bitboard lines = stepAttacks[King][pos.kingSquare[us ^ 1]] & stepAttacks[Queen][q];
+    return !lines || queenLinesClosedAfter(us, from, to, q, lines);
+}
+
+#ifndef NDEBUG
+// What futile() says once m is made, for debug builds to hold futileBeforeMake to.
+bool futileOnceMade(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha, bool strict) {
+    makeMove(us, m);
+    bool answer = futile(us, m, checks, margin, alpha, strict);
+    unmakeMove(us ^ 1, m);
+    return answer;
+}
+#endif
+
+inline bool droppedBeforeMake(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha,
+                              bool strict) {
+    bool dropped = futileBeforeMake(us, m, checks, margin, alpha, strict);
+    assert(!dropped || futileOnceMade(us, m, checks, margin, alpha, strict));
+    return dropped;
 }
 
 // queenThreatAt holds this while the node at that ply has not needed the threat yet.
@@ -346,7 +385,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // Once a move has been pruned, the legality of the next futile one no longer matters, and
     // most of them are dropped before they are made.
     for (;;) {
-        if (futility && prunedCount != 0 && futileBeforeMake(us, entry->move, checks, margin, alpha, true)) {
+        if (futility && prunedCount != 0 && droppedBeforeMake(us, entry->move, checks, margin, alpha, true)) {
             ++prunedCount;
         } else {
             makeMove(us, entry->move);
@@ -387,7 +426,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         // Step 19: the next legal, unpruned move, with a null window around the best so far.
         bool found = false;
         while (pick()) {
-            if (futility && futileBeforeMake(us, entry->move, checks, margin, alpha, false)) continue;
+            if (futility && droppedBeforeMake(us, entry->move, checks, margin, alpha, false)) continue;
             makeMove(us, entry->move);
             prefetchHash(them);
             if (leftKingAttacked(us, entry->move, exposing) ||
