@@ -149,50 +149,38 @@ inline void selectBestBefore(ScoredMove* entry, ScoredMove* end) {
     if (best != entry) std::swap(*best, *entry);
 }
 
-// The scores of the quiet moves once more, as floats, packed at the index of their entry in
-// moveStore: the quiet lists are the longest, and the scan for their best entry reads four
-// at a time. Floats keep the order and the ties of scores within 2^24 of zero exactly; a
-// list with a score beyond that (a history counter grown very large) is scanned as it is.
-float quietScores[MoveStoreSize];
-bool quietScoresExact[MaxPly + 1];
-constexpr int32_t FloatExactLimit = 1 << 24;
+// The quiet moves once more, as one key each at the index of their entry in moveStore: the
+// score times 64 plus 63 minus the entry's place in the quiet list. The keys are all different,
+// and the greatest is the first entry of the greatest score, so the scan for it is a plain
+// maximum that reads four at a time and tells the place by itself. Doubles hold every key
+// exactly; a list of more than 64 entries is scanned by its scores.
+double quietKeys[MoveStoreSize];
+bool quietKeysExact[MaxPly + 1];
+ScoredMove* quietListStart[MaxPly + 1];
+constexpr int QuietKeyPlaces = 64;
+
+inline double quietKey(int32_t score, int place) {
+    return double(int64_t(score) * QuietKeyPlaces + (QuietKeyPlaces - 1 - place));
+}
 
 // selectBest(entry, ply) for the quiet list of the ply, which ends at `end`.
 inline __attribute__((always_inline)) void selectBestQuiet(ScoredMove* entry, ScoredMove* end, int ply) {
     const int n = int(end - entry);
 #if defined(__SSE2__)
-    if (n >= 4 && quietScoresExact[ply]) {
-        float* s = quietScores + (entry - moveStore);
-        const float* last = s + n - 4;  // the last chunk of four ends at the end
-        // The greatest score, in every lane.
-        __m128 top = _mm_loadu_ps(s);
-        for (const float* p = s + 4; p < last; p += 4) top = _mm_max_ps(top, _mm_loadu_ps(p));
-        top = _mm_max_ps(top, _mm_loadu_ps(last));
-        top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0x4E));
-        top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0xB1));
-        // Its first occurrence: the equal lanes of every chunk as one mask, without a branch
-        // on where it lies; a list too long for the mask stops at the first chunk that has it.
-        int best;
-        if (n <= 64) {
-            uint64_t equal = 0;
-            int k = 0;
-            for (const float* p = s; p < last; p += 4, k += 4)
-                equal |= uint64_t(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top))) << k;
-            equal |= uint64_t(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(last), top))) << (n - 4);
-            best = __builtin_ctzll(equal);
-        } else {
-            const float* p = s;
-            unsigned equal;
-            for (;; p += 4) {
-                if (p > last) p = last;
-                equal = unsigned(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top)));
-                if (equal) break;
-            }
-            best = int(p - s) + __builtin_ctz(equal);
-        }
+    if (n >= 4 && quietKeysExact[ply]) {
+        double* s = quietKeys + (entry - moveStore);
+        const double* last = s + n - 4;  // the last chunk of four ends at the end
+        // The greatest key, in both lanes.
+        __m128d top = _mm_max_pd(_mm_loadu_pd(last), _mm_loadu_pd(last + 2));
+        for (const double* p = s; p < last; p += 4)
+            top = _mm_max_pd(top, _mm_max_pd(_mm_loadu_pd(p), _mm_loadu_pd(p + 2)));
+        top = _mm_max_pd(top, _mm_shuffle_pd(top, top, 1));
+        const int key = int(int64_t(_mm_cvtsd_f64(top)));
+        const int best =
+            (QuietKeyPlaces - 1 - (key & (QuietKeyPlaces - 1))) - int(entry - quietListStart[ply]);
         if (best != 0) {
             std::swap(entry[best], entry[0]);
-            s[best] = s[0];
+            s[best] = s[0] - double(best);  // the entry from the front now stands `best` places further
         }
         return;
     }
@@ -395,16 +383,16 @@ __attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateQuietMoves(ply);
                 {
-                    // History counters are never negative, and the other terms are small.
-                    uint32_t historyBits = 0;
-                    for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e) {
+                    ScoredMove* first = pickCursor[ply];
+                    double* key = quietKeys + (first - moveStore);
+                    for (ScoredMove* e = first; e < plyMoves[ply + 1]; ++e) {
                         int32_t counter = history[us][e->move & FromToMask];
-                        historyBits |= uint32_t(counter);
                         int32_t score = counter + centreTerm(e->move) + (isCastling(e->move) ? 500 : 0);
                         e->score = score;
-                        quietScores[e - moveStore] = float(score);
+                        key[e - first] = quietKey(score, int(e - first));
                     }
-                    quietScoresExact[ply] = historyBits < uint32_t(FloatExactLimit / 2);
+                    quietListStart[ply] = first;
+                    quietKeysExact[ply] = plyMoves[ply + 1] - first <= QuietKeyPlaces;
                 }
                 break;
             case PickQuiet:
