@@ -298,13 +298,50 @@ void scoreEvasions(int ply) {
 
 namespace {
 
-// The capture stage's scores: the exchange value counts twelve times the victim. Out of line,
-// so that the exchange loop keeps its values in registers of its own.
-__attribute__((noinline)) void scoreCaptures(ScoredMove* first, ScoredMove* end, Side us) {
-    ExchangeSliders sliders = exchangeSliders();
-    for (ScoredMove* e = first; e < end; ++e)
-        e->score =
-            12 * exchangeGain(e->move, us, sliders, INT32_MIN) + pieceValue[pos.board[moveTo(e->move)]];
+// The capture stage's scores: the exchange value counts twelve times the victim. They are
+// found only as far as the picks need them. The list first holds an upper bound of each score:
+// the exchange never gains more than its first capture. The low bit of an entry's score tells
+// a bound (1) from an exact score (0), and the scores compare without it.
+inline int32_t captureScoreBound(Move m) {
+    PieceType promotion = movePromotion(m);
+    int32_t victim = pieceValue[pos.board[moveTo(m)]];
+    int32_t first = promotion ? pieceValue[promotion] - 100 : isEnPassant(m) ? 100 : victim;
+    return 12 * first + victim;
+}
+
+void boundCaptures(ScoredMove* first, ScoredMove* end) {
+    for (ScoredMove* e = first; e < end; ++e) e->score = 2 * captureScoreBound(e->move) + 1;
+}
+
+// Out of line, so that the exchange loop keeps its values in registers of its own.
+__attribute__((noinline)) int32_t captureScore(Move m, Side us) {
+    return 12 * exchangeGain(m, us, exchangeSliders(), INT32_MIN) + pieceValue[pos.board[moveTo(m)]];
+}
+
+// selectBest for the capture stage: the first entry of the greatest score. The first of the
+// greatest values among bounds and scores is it once its value is exact: every entry before it
+// is lower, every one after it at most as high, bounds included. A bound found there is
+// replaced by its score; unless that is lower, the entry stays the first of the greatest,
+// else the scan is made again. The last entry is the one left, whatever its score. A picked
+// entry keeps its score in the listed form.
+inline void selectBestCapture(ScoredMove* entry, ScoredMove* end, Side us) {
+    if (end - entry == 1) return;
+    ScoredMove* best;
+    for (;;) {
+        best = entry;
+        int32_t bestValue = entry->score | 1;
+        for (ScoredMove* e = entry + 1; e < end; ++e) {
+            int32_t value = e->score | 1;
+            bool better = value > bestValue;
+            bestValue = better ? value : bestValue;
+            best = better ? e : best;
+        }
+        if (!(best->score & 1)) break;
+        int32_t score = 2 * captureScore(best->move, us);
+        best->score = score;
+        if ((score | 1) == bestValue) break;
+    }
+    if (best != entry) std::swap(*best, *entry);
 }
 
 // Whether the order of the captures first .. end matters: the stage hands out all but the
@@ -356,13 +393,17 @@ __attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateCaptures(ply);
-                if (capturesNeedOrder(pickCursor[ply], plyMoves[ply + 1], hashMoveAt[ply]))
-                    scoreCaptures(pickCursor[ply], plyMoves[ply + 1], us);
+                if (capturesNeedOrder(pickCursor[ply], plyMoves[ply + 1], hashMoveAt[ply])) {
+                    boundCaptures(pickCursor[ply], plyMoves[ply + 1]);
+                } else {
+                    // The order does not matter: equal exact scores keep the list as it is.
+                    for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e) e->score = 0;
+                }
                 break;
             case PickCaptures:
                 while (pickCursor[ply] < plyMoves[ply + 1]) {
                     ScoredMove* e = pickCursor[ply]++;
-                    selectBest(e, ply);
+                    selectBestCapture(e, plyMoves[ply + 1], us);
                     if (identity(e->move) != hashMoveAt[ply]) {
                         out = e;
                         return 1;
