@@ -149,45 +149,73 @@ inline void selectBestBefore(ScoredMove* entry, ScoredMove* end) {
     if (best != entry) std::swap(*best, *entry);
 }
 
-// The quiet moves once more, as one key each at the index of their entry in moveStore: the
-// score times 64 plus 63 minus the entry's place in the quiet list. The keys are all different,
-// and the greatest is the first entry of the greatest score, so the scan for it is a plain
-// maximum that reads four at a time and tells the place by itself. Doubles hold every key
-// exactly; a list of more than 64 entries is scanned by its scores.
-double quietKeys[MoveStoreSize];
-bool quietKeysExact[MaxPly + 1];
-ScoredMove* quietListStart[MaxPly + 1];
+// The quiet stage hands its list out in the order of repeated selectBest calls, and nearly
+// every list is handed out to its end, so the whole order is made when the list is: each
+// place in turn receives the first entry of the greatest score among those left, by an
+// exchange with the entry standing there. The scan for it runs over keys, the score times 64
+// plus 63 minus the entry's place: all different, and the greatest is the first entry of the
+// greatest score, so the scan is a plain maximum that reads several at a time and tells the
+// place by itself. Floats hold the keys exactly while the history counters stay below 2^17,
+// doubles always; a list of more than 64 entries is ordered by its scores.
 constexpr int QuietKeyPlaces = 64;
+constexpr uint32_t FloatKeyHistoryLimit = 1u << 17;
 
-inline double quietKey(int32_t score, int place) {
-    return double(int64_t(score) * QuietKeyPlaces + (QuietKeyPlaces - 1 - place));
+#if defined(__SSE2__)
+// The greatest of keys[0 .. n), n > 0, where keys[n .. n + 3) lie below every key.
+inline int greatestKey(const float* keys, int n) {
+    __m128 top = _mm_loadu_ps(keys);
+    for (const float* p = keys + 4; p < keys + n; p += 4) top = _mm_max_ps(top, _mm_loadu_ps(p));
+    top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0x4E));
+    top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0xB1));
+    return _mm_cvttss_si32(top);
 }
 
-// selectBest(entry, ply) for the quiet list of the ply, which ends at `end`.
-inline __attribute__((always_inline)) void selectBestQuiet(ScoredMove* entry, ScoredMove* end, int ply) {
-    const int n = int(end - entry);
-#if defined(__SSE2__)
-    if (n >= 4 && quietKeysExact[ply]) {
-        double* s = quietKeys + (entry - moveStore);
-        const double* last = s + n - 4;  // the last chunk of four ends at the end
-        // The greatest key, in both lanes.
-        __m128d top = _mm_max_pd(_mm_loadu_pd(last), _mm_loadu_pd(last + 2));
-        for (const double* p = s; p < last; p += 4)
-            top = _mm_max_pd(top, _mm_max_pd(_mm_loadu_pd(p), _mm_loadu_pd(p + 2)));
-        top = _mm_max_pd(top, _mm_shuffle_pd(top, top, 1));
-        const int key = int(int64_t(_mm_cvtsd_f64(top)));
-        const int best =
-            (QuietKeyPlaces - 1 - (key & (QuietKeyPlaces - 1))) - int(entry - quietListStart[ply]);
-        if (best != 0) {
-            std::swap(entry[best], entry[0]);
-            s[best] = s[0] - double(best);  // the entry from the front now stands `best` places further
+inline int greatestKey(const double* keys, int n) {
+    __m128d top = _mm_max_pd(_mm_loadu_pd(keys), _mm_loadu_pd(keys + 2));
+    for (const double* p = keys + 4; p < keys + n; p += 4)
+        top = _mm_max_pd(top, _mm_max_pd(_mm_loadu_pd(p), _mm_loadu_pd(p + 2)));
+    top = _mm_max_pd(top, _mm_shuffle_pd(top, top, 1));
+    return int(int64_t(_mm_cvtsd_f64(top)));
+}
+
+// The selection order of the scored list first .. first + n, n <= QuietKeyPlaces.
+template <typename Key>
+void orderByKeys(ScoredMove* first, int n) {
+    alignas(16) Key keys[QuietKeyPlaces + 4];
+    for (int i = 0; i < n; ++i)
+        keys[i] = Key(int64_t(first[i].score) * QuietKeyPlaces + (QuietKeyPlaces - 1 - i));
+    for (int i = n; i < n + 3; ++i) keys[i] = Key(-1e30);  // the chunks may run past the end
+    for (int i = 0; i + 1 < n; ++i) {
+        const int best = QuietKeyPlaces - 1 - (greatestKey(keys + i, n - i) & (QuietKeyPlaces - 1));
+        if (best != i) {
+            std::swap(first[best], first[i]);
+            keys[best] = keys[i] - Key(best - i);  // the entry from place i now stands at best
         }
+    }
+}
+#endif
+
+// Scores the quiet moves first .. end and puts them in the order of the picks.
+void orderQuietMoves(ScoredMove* first, ScoredMove* end, Side us) {
+    uint32_t historyBits = 0;  // history counters are never negative
+    for (ScoredMove* e = first; e < end; ++e) {
+        const Move m = e->move;
+        const int32_t counter = history[us][m & FromToMask];
+        historyBits |= uint32_t(counter);
+        e->score = counter + centreTerm(m) + (isCastling(m) ? 500 : 0);
+    }
+    const int n = int(end - first);
+#if defined(__SSE2__)
+    if (n <= QuietKeyPlaces) {
+        if (historyBits < FloatKeyHistoryLimit)
+            orderByKeys<float>(first, n);
+        else
+            orderByKeys<double>(first, n);
         return;
     }
 #endif
-    (void)n;
-    (void)ply;
-    selectBestBefore(entry, end);
+    (void)historyBits;
+    for (ScoredMove* e = first; e + 1 < end; ++e) selectBestBefore(e, end);
 }
 
 }  // namespace
@@ -358,11 +386,10 @@ inline bool capturesNeedOrder(const ScoredMove* first, const ScoredMove* end, Mo
     }
 }
 
-// The quiet stage: the next quiet move by score, the hash move and killers skipped.
-inline __attribute__((always_inline)) int pickQuiet(ScoredMove*& out, int ply) {
+// The quiet stage: the next quiet move of the ordered list, the hash move and killers skipped.
+__attribute__((noinline)) int pickQuiet(ScoredMove*& out, int ply) {
     ScoredMove* end = plyMoves[ply + 1];
     for (ScoredMove* e = pickCursor[ply]; e < end; ++e) {
-        selectBestQuiet(e, end, ply);
         Move id = identity(e->move);
         if (id != hashMoveAt[ply] && id != killer1[ply] && id != killer2[ply]) {
             pickCursor[ply] = e + 1;
@@ -423,18 +450,7 @@ __attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateQuietMoves(ply);
-                {
-                    ScoredMove* first = pickCursor[ply];
-                    double* key = quietKeys + (first - moveStore);
-                    for (ScoredMove* e = first; e < plyMoves[ply + 1]; ++e) {
-                        int32_t counter = history[us][e->move & FromToMask];
-                        int32_t score = counter + centreTerm(e->move) + (isCastling(e->move) ? 500 : 0);
-                        e->score = score;
-                        key[e - first] = quietKey(score, int(e - first));
-                    }
-                    quietListStart[ply] = first;
-                    quietKeysExact[ply] = plyMoves[ply + 1] - first <= QuietKeyPlaces;
-                }
+                orderQuietMoves(pickCursor[ply], plyMoves[ply + 1], us);
                 break;
             case PickQuiet:
                 return pickQuiet(out, ply);
