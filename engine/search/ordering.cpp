@@ -215,6 +215,7 @@ void orderQuietMoves(ScoredMove* first, ScoredMove* end, Side us) {
     }
 #endif
     (void)historyBits;
+    (void)n;
     for (ScoredMove* e = first; e + 1 < end; ++e) selectBestBefore(e, end);
 }
 
