@@ -149,57 +149,74 @@ inline void selectBestBefore(ScoredMove* entry, ScoredMove* end) {
     if (best != entry) std::swap(*best, *entry);
 }
 
-// The scores of the quiet moves once more, as floats, packed at the index of their entry in
-// moveStore: the quiet lists are the longest, and the scan for their best entry reads four
-// at a time. Floats keep the order and the ties of scores within 2^24 of zero exactly; a
-// list with a score beyond that (a history counter grown very large) is scanned as it is.
-float quietScores[MoveStoreSize];
-bool quietScoresExact[MaxPly + 1];
-constexpr int32_t FloatExactLimit = 1 << 24;
+// The quiet stage hands its list out in the order of repeated selectBest calls, and nearly
+// every list is handed out to its end, so the whole order is made when the list is: each
+// place in turn receives the first entry of the greatest score among those left, by an
+// exchange with the entry standing there. The scan for it runs over keys, the score times 64
+// plus 63 minus the entry's place: all different, and the greatest is the first entry of the
+// greatest score, so the scan is a plain maximum that reads several at a time and tells the
+// place by itself. Floats hold the keys exactly while the history counters stay below 2^17,
+// doubles always; a list of more than 64 entries is ordered by its scores.
+constexpr int QuietKeyPlaces = 64;
+constexpr uint32_t FloatKeyHistoryLimit = 1u << 17;
 
-// selectBest(entry, ply) for the quiet list of the ply, which ends at `end`.
-inline __attribute__((always_inline)) void selectBestQuiet(ScoredMove* entry, ScoredMove* end, int ply) {
-    const int n = int(end - entry);
 #if defined(__SSE2__)
-    if (n >= 4 && quietScoresExact[ply]) {
-        float* s = quietScores + (entry - moveStore);
-        const float* last = s + n - 4;  // the last chunk of four ends at the end
-        // The greatest score, in every lane.
-        __m128 top = _mm_loadu_ps(s);
-        for (const float* p = s + 4; p < last; p += 4) top = _mm_max_ps(top, _mm_loadu_ps(p));
-        top = _mm_max_ps(top, _mm_loadu_ps(last));
-        top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0x4E));
-        top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0xB1));
-        // Its first occurrence: the equal lanes of every chunk as one mask, without a branch
-        // on where it lies; a list too long for the mask stops at the first chunk that has it.
-        int best;
-        if (n <= 64) {
-            uint64_t equal = 0;
-            int k = 0;
-            for (const float* p = s; p < last; p += 4, k += 4)
-                equal |= uint64_t(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top))) << k;
-            equal |= uint64_t(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(last), top))) << (n - 4);
-            best = __builtin_ctzll(equal);
-        } else {
-            const float* p = s;
-            unsigned equal;
-            for (;; p += 4) {
-                if (p > last) p = last;
-                equal = unsigned(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(p), top)));
-                if (equal) break;
-            }
-            best = int(p - s) + __builtin_ctz(equal);
+// The greatest of keys[0 .. n), n > 0, where keys[n .. n + 3) lie below every key.
+inline int greatestKey(const float* keys, int n) {
+    __m128 top = _mm_loadu_ps(keys);
+    for (const float* p = keys + 4; p < keys + n; p += 4) top = _mm_max_ps(top, _mm_loadu_ps(p));
+    top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0x4E));
+    top = _mm_max_ps(top, _mm_shuffle_ps(top, top, 0xB1));
+    return _mm_cvttss_si32(top);
+}
+
+inline int greatestKey(const double* keys, int n) {
+    __m128d top = _mm_max_pd(_mm_loadu_pd(keys), _mm_loadu_pd(keys + 2));
+    for (const double* p = keys + 4; p < keys + n; p += 4)
+        top = _mm_max_pd(top, _mm_max_pd(_mm_loadu_pd(p), _mm_loadu_pd(p + 2)));
+    top = _mm_max_pd(top, _mm_shuffle_pd(top, top, 1));
+    return int(int64_t(_mm_cvtsd_f64(top)));
+}
+
+// The selection order of the scored list first .. first + n, n <= QuietKeyPlaces.
+template <typename Key>
+void orderByKeys(ScoredMove* first, int n) {
+    alignas(16) Key keys[QuietKeyPlaces + 4];
+    for (int i = 0; i < n; ++i)
+        keys[i] = Key(int64_t(first[i].score) * QuietKeyPlaces + (QuietKeyPlaces - 1 - i));
+    for (int i = n; i < n + 3; ++i) keys[i] = Key(-1e30);  // the chunks may run past the end
+    for (int i = 0; i + 1 < n; ++i) {
+        const int best = QuietKeyPlaces - 1 - (greatestKey(keys + i, n - i) & (QuietKeyPlaces - 1));
+        if (best != i) {
+            std::swap(first[best], first[i]);
+            keys[best] = keys[i] - Key(best - i);  // the entry from place i now stands at best
         }
-        if (best != 0) {
-            std::swap(entry[best], entry[0]);
-            s[best] = s[0];
-        }
+    }
+}
+#endif
+
+// Scores the quiet moves first .. end and puts them in the order of the picks.
+void orderQuietMoves(ScoredMove* first, ScoredMove* end, Side us) {
+    uint32_t historyBits = 0;  // history counters are never negative
+    for (ScoredMove* e = first; e < end; ++e) {
+        const Move m = e->move;
+        const int32_t counter = history[us][m & FromToMask];
+        historyBits |= uint32_t(counter);
+        e->score = counter + centreTerm(m) + (isCastling(m) ? 500 : 0);
+    }
+    const int n = int(end - first);
+#if defined(__SSE2__)
+    if (n <= QuietKeyPlaces) {
+        if (historyBits < FloatKeyHistoryLimit)
+            orderByKeys<float>(first, n);
+        else
+            orderByKeys<double>(first, n);
         return;
     }
 #endif
+    (void)historyBits;
     (void)n;
-    (void)ply;
-    selectBestBefore(entry, end);
+    for (ScoredMove* e = first; e + 1 < end; ++e) selectBestBefore(e, end);
 }
 
 }  // namespace
@@ -310,13 +327,50 @@ void scoreEvasions(int ply) {
 
 namespace {
 
-// The capture stage's scores: the exchange value counts twelve times the victim. Out of line,
-// so that the exchange loop keeps its values in registers of its own.
-__attribute__((noinline)) void scoreCaptures(ScoredMove* first, ScoredMove* end, Side us) {
-    ExchangeSliders sliders = exchangeSliders();
-    for (ScoredMove* e = first; e < end; ++e)
-        e->score =
-            12 * exchangeGain(e->move, us, sliders, INT32_MIN) + pieceValue[pos.board[moveTo(e->move)]];
+// The capture stage's scores: the exchange value counts twelve times the victim. They are
+// found only as far as the picks need them. The list first holds an upper bound of each score:
+// the exchange never gains more than its first capture. The low bit of an entry's score tells
+// a bound (1) from an exact score (0), and the scores compare without it.
+inline int32_t captureScoreBound(Move m) {
+    PieceType promotion = movePromotion(m);
+    int32_t victim = pieceValue[pos.board[moveTo(m)]];
+    int32_t first = promotion ? pieceValue[promotion] - 100 : isEnPassant(m) ? 100 : victim;
+    return 12 * first + victim;
+}
+
+void boundCaptures(ScoredMove* first, ScoredMove* end) {
+    for (ScoredMove* e = first; e < end; ++e) e->score = 2 * captureScoreBound(e->move) + 1;
+}
+
+// Out of line, so that the exchange loop keeps its values in registers of its own.
+__attribute__((noinline)) int32_t captureScore(Move m, Side us) {
+    return 12 * exchangeGain(m, us, exchangeSliders(), INT32_MIN) + pieceValue[pos.board[moveTo(m)]];
+}
+
+// selectBest for the capture stage: the first entry of the greatest score. The first of the
+// greatest values among bounds and scores is it once its value is exact: every entry before it
+// is lower, every one after it at most as high, bounds included. A bound found there is
+// replaced by its score; unless that is lower, the entry stays the first of the greatest,
+// else the scan is made again. The last entry is the one left, whatever its score. A picked
+// entry keeps its score in the listed form.
+inline void selectBestCapture(ScoredMove* entry, ScoredMove* end, Side us) {
+    if (end - entry == 1) return;
+    ScoredMove* best;
+    for (;;) {
+        best = entry;
+        int32_t bestValue = entry->score | 1;
+        for (ScoredMove* e = entry + 1; e < end; ++e) {
+            int32_t value = e->score | 1;
+            bool better = value > bestValue;
+            bestValue = better ? value : bestValue;
+            best = better ? e : best;
+        }
+        if (!(best->score & 1)) break;
+        int32_t score = 2 * captureScore(best->move, us);
+        best->score = score;
+        if ((score | 1) == bestValue) break;
+    }
+    if (best != entry) std::swap(*best, *entry);
 }
 
 // Whether the order of the captures first .. end matters: the stage hands out all but the
@@ -333,11 +387,10 @@ inline bool capturesNeedOrder(const ScoredMove* first, const ScoredMove* end, Mo
     }
 }
 
-// The quiet stage: the next quiet move by score, the hash move and killers skipped.
-inline __attribute__((always_inline)) int pickQuiet(ScoredMove*& out, int ply) {
+// The quiet stage: the next quiet move of the ordered list, the hash move and killers skipped.
+__attribute__((noinline)) int pickQuiet(ScoredMove*& out, int ply) {
     ScoredMove* end = plyMoves[ply + 1];
     for (ScoredMove* e = pickCursor[ply]; e < end; ++e) {
-        selectBestQuiet(e, end, ply);
         Move id = identity(e->move);
         if (id != hashMoveAt[ply] && id != killer1[ply] && id != killer2[ply]) {
             pickCursor[ply] = e + 1;
@@ -368,13 +421,17 @@ __attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateCaptures(ply);
-                if (capturesNeedOrder(pickCursor[ply], plyMoves[ply + 1], hashMoveAt[ply]))
-                    scoreCaptures(pickCursor[ply], plyMoves[ply + 1], us);
+                if (capturesNeedOrder(pickCursor[ply], plyMoves[ply + 1], hashMoveAt[ply])) {
+                    boundCaptures(pickCursor[ply], plyMoves[ply + 1]);
+                } else {
+                    // The order does not matter: equal exact scores keep the list as it is.
+                    for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e) e->score = 0;
+                }
                 break;
             case PickCaptures:
                 while (pickCursor[ply] < plyMoves[ply + 1]) {
                     ScoredMove* e = pickCursor[ply]++;
-                    selectBest(e, ply);
+                    selectBestCapture(e, plyMoves[ply + 1], us);
                     if (identity(e->move) != hashMoveAt[ply]) {
                         out = e;
                         return 1;
@@ -394,18 +451,7 @@ __attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
                 advanceStage(ply);
                 pickCursor[ply] = plyMoves[ply + 1];
                 generateQuietMoves(ply);
-                {
-                    // History counters are never negative, and the other terms are small.
-                    uint32_t historyBits = 0;
-                    for (ScoredMove* e = pickCursor[ply]; e < plyMoves[ply + 1]; ++e) {
-                        int32_t counter = history[us][e->move & FromToMask];
-                        historyBits |= uint32_t(counter);
-                        int32_t score = counter + centreTerm(e->move) + (isCastling(e->move) ? 500 : 0);
-                        e->score = score;
-                        quietScores[e - moveStore] = float(score);
-                    }
-                    quietScoresExact[ply] = historyBits < uint32_t(FloatExactLimit / 2);
-                }
+                orderQuietMoves(pickCursor[ply], plyMoves[ply + 1], us);
                 break;
             case PickQuiet:
                 return pickQuiet(out, ply);
