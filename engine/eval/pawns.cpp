@@ -141,7 +141,7 @@ int32_t pawnStructure() {
 // `corner`: the pawn is deep in the king's fianchetto.
 inline bool pawnByKing(Side side, Bitboard own, Square pawn, Square corner, Square enemyKing) {
     const bool kingBack = side == White ? rowOf(enemyKing) >= 6 : rowOf(enemyKing) <= 1;
-    return (own & setMask[pawn]) && kingBack && kingDistance[enemyKing][corner] == 1;
+    return (own & squareBit(pawn)) && kingBack && kingDistance[enemyKing][corner] == 1;
 }
 
 // The terms that depend on kings, queens and pieces as well as on the pawns.
@@ -154,7 +154,9 @@ int32_t pawnsWithPieces() {
     const Bitboard passed = passedPawns[side];
     int32_t score = 0;
 
-    if (pos.pieces[side][Queen]) {
+    // Both squares tested first: a pawn seldom stands on either.
+    static constexpr Bitboard deepSquares[2] = {squareBits({F6, C6}), squareBits({F3, C3})};
+    if (pos.pieces[side][Queen] && (own & deepSquares[side])) {
         if (side == White) {
             if (pawnByKing(side, own, F6, G7, enemyKing)) score += 40;
             if (pawnByKing(side, own, C6, B7, enemyKing)) score += 40;
