@@ -166,8 +166,7 @@ int32_t pawnsWithPieces() {
         }
     }
 
-    const Bitboard farRanks =
-        side == White ? rankMask[Rank6] | rankMask[Rank7] : rankMask[Rank3] | rankMask[Rank2];
+    constexpr Bitboard farRanks = side == White ? ranksBits(Rank6, Rank7) : ranksBits(Rank2, Rank3);
     const Bitboard far = passed & farRanks;
     const int oppPieces = pos.pieceMaterial[opp];
     if (far && (oppPieces == 550 || (oppPieces == 350 && pieceSet[opp] == pos.pieces[opp][Knight]))) {

@@ -193,7 +193,8 @@ int32_t evaluateRooks() {
     const Bitboard enemyWeak = weakPawns[opp];
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
-    if (seventhRankMatters(side)) score += 30 * popCount(rooks & rankMask[seventhRow(side)]);
+    const Bitboard onSeventh = rooks & rankMask[seventhRow(side)];
+    if (onSeventh && seventhRankMatters(side)) score += 30 * popCount(onSeventh);
     const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = rooks; b;) {
         const Square s = popSquare(b);
