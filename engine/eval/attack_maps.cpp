@@ -127,14 +127,18 @@ int32_t countThreats(Side side) {
     return side == White ? countThreats<White>() : countThreats<Black>();
 }
 
-void computePinnedPieces() {
+namespace {
+
+// The pins of computePinnedPieces among the enemy men `pinnable` picks out of each side's men.
+template <typename Pinnable>
+inline void pinnedAmong(Pinnable pinnable) {
     requireProduced(AttackMapsReady);
     const Bitboard occupied = pos.occupiedAll;
     Bitboard pinned = 0;
     for (Side s = White; s <= Black; ++s) {
         const Side t = s ^ 1;
         const Bitboard* q = pos.pieces[t];
-        const Bitboard men = pos.occupied[t];
+        const Bitboard men = pinnable(t);
         const auto undefended = [t] { return ~attackMaps[t][AllAttacks]; };
         pinned |= pinsBy<Bishop>(
             s, [&] { return q[King] | q[Queen] | q[Rook] | ((q[Bishop] | q[Knight]) & undefended()); }, men,
@@ -148,4 +152,15 @@ void computePinnedPieces() {
     }
     pinnedPieces = pinned;
     markProduced(PinnedPiecesReady);
+}
+
+}  // namespace
+
+void computePinnedPieces() {
+    pinnedAmong([](Side t) { return pos.occupied[t]; });
+}
+
+// A slider that attacks only pawns pins no piece, so most sliders are passed over at once.
+void computePinnedPiecesOnly() {
+    pinnedAmong([](Side t) { return pieceSet[t]; });
 }

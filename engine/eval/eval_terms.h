@@ -27,7 +27,8 @@ extern Bitboard diagonalAttacksFrom[64];
 extern Bitboard straightAttacksFrom[64];
 // Also built by computeAttackMaps: the squares within king distance 2 of each side's king.
 extern Bitboard nearKing[2];
-// Built by computePinnedPieces: the pinned men of both sides together.
+// Built by computePinnedPieces: the pinned men of both sides together (by the driver's
+// computePinnedPiecesOnly: the pinned knights, bishops, rooks and queens among them).
 extern Bitboard pinnedPieces;
 
 // Debug builds record which of the sets above the current evaluation has produced, and every
@@ -120,6 +121,9 @@ int32_t evaluateSeventhRank();
 void computeAttackMaps();
 int32_t countThreats(Side side);
 void computePinnedPieces();
+// The same for the pinned knights, bishops, rooks and queens only, the men the piece terms
+// count: the driver's form.
+void computePinnedPiecesOnly();
 int32_t evaluateKnights(Side side);
 int32_t evaluateBishops(Side side);
 int32_t evaluateRooks(Side side);

@@ -74,7 +74,7 @@ int32_t stageTwo(EvalTrace* trace) {
         trace->threatCount[White] = threatsWhite;
         trace->threatCount[Black] = threatsBlack;
     }
-    computePinnedPieces();
+    computePinnedPiecesOnly();
     s2 += termDifference<Traced>(TermKnights, evaluateKnights<White>(), evaluateKnights<Black>(), trace);
     s2 += termDifference<Traced>(TermBishops, evaluateBishops<White>(), evaluateBishops<Black>(), trace);
     s2 += termDifference<Traced>(TermRooks, evaluateRooks<White>(), evaluateRooks<Black>(), trace);

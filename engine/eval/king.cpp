@@ -185,11 +185,13 @@ constexpr Bitboard flankFiles = filesBits(FileA, FileB) | filesBits(FileG, FileH
 MovedMen movedMen() {
     MovedMen moved{0, 0, 0};
 #ifdef __SSE2__
-    // Sixteen squares at a time: the counts narrowed to bytes with saturation (which keeps
-    // every comparison with 0 and 1), compared, and their sign bits gathered. Each group of four
-    // counts is reversed first, so square s lands on bit 63 - s as in every other set.
+    // Sixteen squares at a time: the counts (never negative) narrowed to bytes with saturation,
+    // which keeps every comparison with 0 and 1, tested, and their sign bits gathered. Each group
+    // of four counts is reversed first, so square s lands on bit 63 - s as in every other set.
     const int32_t* counts = pos.moveCount;
-    const __m128i zero = _mm_setzero_si128();
+    // A count byte added to 126 with unsigned saturation reaches the sign bit from 2 on; one
+    // more added to that, from 1 on. No compare needs its own copy of the bytes.
+    const __m128i toSecond = _mm_set1_epi8(126);
     const __m128i one = _mm_set1_epi8(1);
 #pragma GCC unroll 4
     for (int group = 0; group < 4; ++group) {
@@ -200,8 +202,9 @@ MovedMen movedMen() {
         const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(reversed(12), reversed(8)),
                                               _mm_packs_epi32(reversed(4), reversed(0)));
         const int shift = 48 - 16 * group;
-        moved.once |= Bitboard(unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, zero)))) << shift;
-        moved.twice |= Bitboard(unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, one)))) << shift;
+        const __m128i second = _mm_adds_epu8(bytes, toSecond);
+        moved.twice |= Bitboard(unsigned(_mm_movemask_epi8(second))) << shift;
+        moved.once |= Bitboard(unsigned(_mm_movemask_epi8(_mm_adds_epu8(second, one)))) << shift;
     }
 #else
     for (Square s = 0; s < 64; ++s) {

@@ -31,55 +31,87 @@ constexpr unsigned occupiedFiles(Bitboard b) {
     return unsigned(b | b >> 8) & 255;
 }
 
-// Pawns of `pawns` standing where they attack square s, for a pawn of `side`.
-inline int pawnsAttacking(Bitboard pawns, Side side, Square s) {
-    return popCount(pawns & stepAttacks[pawnAttackKind[side ^ 1]][s]);
-}
+constexpr Bitboard fileA = fileBits(FileA);
+constexpr Bitboard fileH = fileBits(FileH);
 
-// A backward pawn on s: no own pawn on the neighbouring files level with or behind the square
-// `stop` could support it, and the enemy pawns attacking `stop` outnumber its defenders.
-inline bool outnumberedOn(Square stop, Side side, Bitboard own, Bitboard enemy, int file) {
-    return !(own & neighbourFiles[file] & passedMask[side ^ 1][stop]) &&
-           pawnsAttacking(enemy, side ^ 1, stop) > pawnsAttacking(own, side, stop);
+// Set shifts for side's pawns. Square s is bit 63 - s, so one rank towards White's side of
+// promotion (s + 8) is a right shift by eight bits.
+template <Side side>
+constexpr Bitboard ranksAhead(Bitboard b, int ranks) {
+    return side == White ? b >> (8 * ranks) : b << (8 * ranks);
+}
+template <Side side>
+constexpr Bitboard ranksBehind(Bitboard b, int ranks) {
+    return side == White ? b << (8 * ranks) : b >> (8 * ranks);
+}
+// Every square strictly ahead of (behind) a square of b on its file.
+template <Side side>
+constexpr Bitboard fillAhead(Bitboard b) {
+    b = ranksAhead<side>(b, 1);
+    b |= ranksAhead<side>(b, 1);
+    b |= ranksAhead<side>(b, 2);
+    return b | ranksAhead<side>(b, 4);
+}
+template <Side side>
+constexpr Bitboard fillBehind(Bitboard b) {
+    b = ranksBehind<side>(b, 1);
+    b |= ranksBehind<side>(b, 1);
+    b |= ranksBehind<side>(b, 2);
+    return b | ranksBehind<side>(b, 4);
+}
+// The squares on the files next to those of b, on the same ranks (file + 1 is square + 1).
+constexpr Bitboard sideways(Bitboard b) {
+    return ((b & ~fileH) >> 1) | ((b & ~fileA) << 1);
+}
+// The two diagonal captures of side's pawns on b, kept apart so that squares attacked twice
+// can be told from squares attacked once.
+struct PawnCaptures {
+    Bitboard towardFileA, towardFileH;
+    Bitboard once() const { return towardFileA | towardFileH; }
+    Bitboard twice() const { return towardFileA & towardFileH; }
+};
+template <Side side>
+constexpr PawnCaptures pawnCaptures(Bitboard b) {
+    return {ranksAhead<side>(b & ~fileA, 1) << 1, ranksAhead<side>(b & ~fileH, 1) >> 1};
 }
 
 // The cached part: square table, passed, backward, tension, doubled, isolated and (for the
-// side the engine plays) closed positions. Sets the side's passed and weak pawns.
+// side the engine plays) closed positions. Sets the side's passed and weak pawns. Every rule
+// is worked out for all the side's pawns at once; only the square table and the bonus of each
+// passed pawn are read pawn by pawn.
 template <Side side>
 int32_t pawnStructure() {
     const Side opp = side ^ 1;
     const Bitboard own = pos.pieces[side][Pawn];
     const Bitboard enemy = pos.pieces[opp][Pawn];
     const Bitboard allPawns = own | enemy;
-    const int forward = forwardStep(side);
-    const int initialRow = side == White ? 1 : 6;
     const int passedWeight = gamePhase;
-    Bitboard passed = 0;
-    Bitboard weak = 0;
     int32_t score = 0;
 
-    for (Bitboard b = own; b;) {
-        const Square s = popSquare(b);
-        const int file = columnOf(s);
-        const int row = rowOf(s);
-        const Square stop = s + forward;
-        score += pawnTable[side][s];
+    for (Bitboard b = own; b;) score += pawnTable[side][popSquare(b)];
 
-        if (!(passedMask[side][s] & (enemy | (own & fileMask[file])))) {
-            passed |= setMask[s];
-            score += passedPawnBonus[side][row] * passedWeight / 12;
-        }
+    // Passed: no enemy pawn ahead on the file or a neighbouring file, no own pawn ahead on the file.
+    const Bitboard passed = own & ~fillBehind<side>(enemy | sideways(enemy) | own);
+    for (Bitboard b = passed; b;) score += passedPawnBonus[side][rowOf(popSquare(b))] * passedWeight / 12;
 
-        bool backward = !(allPawns & setMask[stop]) && outnumberedOn(stop, side, own, enemy, file);
-        if (!backward && row == initialRow) backward = outnumberedOn(stop + forward, side, own, enemy, file);
-        if (backward) {
-            weak |= setMask[s];
-            score -= gamePhase + 8;
-        }
+    // Backward: the square in front (or, from the initial rank, the one after it) is not
+    // supportable by an own pawn on a neighbouring file level with or behind it, and more enemy
+    // pawns attack it than own pawns defend it. The first square must be empty too.
+    const PawnCaptures ownCaptures = pawnCaptures<side>(own);
+    const PawnCaptures enemyCaptures = pawnCaptures<opp>(enemy);
+    const Bitboard supportable = fillAhead<side>(sideways(own));
+    const Bitboard outnumbered =
+        ((enemyCaptures.once() & ~ownCaptures.once()) | (enemyCaptures.twice() & ~ownCaptures.twice())) &
+        ~supportable;
+    constexpr Bitboard initialRank = rankBits(side == White ? Rank2 : Rank7);
+    const Bitboard backward = own & (ranksBehind<side>(outnumbered & ~allPawns, 1) |
+                                     (initialRank & ranksBehind<side>(outnumbered, 2)));
+    score -= (gamePhase + 8) * popCount(backward);
+    Bitboard weak = backward;
 
-        const Bitboard attacks = stepAttacks[pawnAttackKind[side]][s];
-        if ((attacks & enemy) && (attacks & own)) score -= 18;
-    }
+    // Tension: a pawn that attacks an enemy pawn and defends an own one. The squares from which
+    // side's pawns capture on b are those that pawns of the other colour on b capture on.
+    score -= 18 * popCount(own & enemyCaptures.once() & pawnCaptures<opp>(own).once());
 
     // Doubled: one penalty per file with a pawn above another. Isolated: files with pawns and
     // none on either neighbour, each pawn penalised.
@@ -109,7 +141,7 @@ int32_t pawnStructure() {
 // `corner`: the pawn is deep in the king's fianchetto.
 inline bool pawnByKing(Side side, Bitboard own, Square pawn, Square corner, Square enemyKing) {
     const bool kingBack = side == White ? rowOf(enemyKing) >= 6 : rowOf(enemyKing) <= 1;
-    return (own & setMask[pawn]) && kingBack && kingDistance[enemyKing][corner] == 1;
+    return (own & squareBit(pawn)) && kingBack && kingDistance[enemyKing][corner] == 1;
 }
 
 // The terms that depend on kings, queens and pieces as well as on the pawns.
@@ -122,7 +154,9 @@ int32_t pawnsWithPieces() {
     const Bitboard passed = passedPawns[side];
     int32_t score = 0;
 
-    if (pos.pieces[side][Queen]) {
+    // Both squares tested first: a pawn seldom stands on either.
+    static constexpr Bitboard deepSquares[2] = {squareBits({F6, C6}), squareBits({F3, C3})};
+    if (pos.pieces[side][Queen] && (own & deepSquares[side])) {
         if (side == White) {
             if (pawnByKing(side, own, F6, G7, enemyKing)) score += 40;
             if (pawnByKing(side, own, C6, B7, enemyKing)) score += 40;
@@ -132,8 +166,7 @@ int32_t pawnsWithPieces() {
         }
     }
 
-    const Bitboard farRanks =
-        side == White ? rankMask[Rank6] | rankMask[Rank7] : rankMask[Rank3] | rankMask[Rank2];
+    constexpr Bitboard farRanks = side == White ? ranksBits(Rank6, Rank7) : ranksBits(Rank2, Rank3);
     const Bitboard far = passed & farRanks;
     const int oppPieces = pos.pieceMaterial[opp];
     if (far && (oppPieces == 550 || (oppPieces == 350 && pieceSet[opp] == pos.pieces[opp][Knight]))) {

@@ -37,14 +37,23 @@ inline bool seventhRankMatters(Side side) {
            (pos.pieces[side ^ 1][Pawn] & rankMask[seventhRow(side)]);
 }
 
-// A bishop on the fianchetto square in front of its own king on the wing (king on its first rank).
-inline bool fianchettoed(Side side, Square s) {
-    const int kingFile = columnOf(pos.kingSquare[side]);
-    if (relativeRow(side, pos.kingSquare[side]) != 0) return false;
-    const Square kingSideSquare = side == White ? G2 : G7;
-    const Square queenSideSquare = side == White ? B2 : B7;
-    return (kingFile >= 5 && s == kingSideSquare) || (kingFile <= 2 && s == queenSideSquare);
+// [side][king square]: the fianchetto square in front of the king on a wing (king on its first
+// rank) where a bishop of the side earns a bonus, or none.
+struct FianchettoTable {
+    Bitboard square[2][64];
+};
+constexpr FianchettoTable makeFianchettoTable() {
+    FianchettoTable table{};
+    for (Side side = White; side <= Black; ++side)
+        for (Square k = 0; k < 64; ++k) {
+            if (relativeRow(side, k) != 0) continue;
+            const int kingFile = columnOf(k);
+            if (kingFile >= 5) table.square[side][k] = squareBit(side == White ? G2 : G7);
+            if (kingFile <= 2) table.square[side][k] = squareBit(side == White ? B2 : B7);
+        }
+    return table;
 }
+constexpr FianchettoTable fianchettoSquares = makeFianchettoTable();
 
 // Behind or in front of passed pawns on the rook's file. `passers` are one colour's passed
 // pawns on the file, `advanced` the ranks that colour's passers must reach for the rule, and
@@ -165,10 +174,10 @@ int32_t evaluateBishops() {
             v += 8;
             if (defendedByPawn(side, s)) v += 8;
         }
-        if (fianchettoed(side, s)) v += 8;
         if (diagonalAttacksFrom[s] & enemyWeak) v += 2;
         score += v;
     }
+    if (bishops & fianchettoSquares.square[side][pos.kingSquare[side]]) score += 8;
     if (bishops & (bishops - 1)) score += 18;
     return score;
 }
@@ -184,7 +193,8 @@ int32_t evaluateRooks() {
     const Bitboard enemyWeak = weakPawns[opp];
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
-    if (seventhRankMatters(side)) score += 30 * popCount(rooks & rankMask[seventhRow(side)]);
+    const Bitboard onSeventh = rooks & rankMask[seventhRow(side)];
+    if (onSeventh && seventhRankMatters(side)) score += 30 * popCount(onSeventh);
     const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = rooks; b;) {
         const Square s = popSquare(b);
