@@ -13,6 +13,15 @@
 // when the capture loses material. Does not change the position.
 int32_t staticExchange(Move m);
 
+// What m's first capture gains: the victim (a pawn for en passant), or for a promotion the
+// promoted piece less its pawn. No exchange gains more, as either side may stop after any
+// capture of its own.
+inline int32_t firstCaptureGain(Move m) {
+    PieceType promotion = movePromotion(m);
+    if (promotion) return pieceValue[promotion] - 100;
+    return isEnPassant(m) ? 100 : pieceValue[pos.board[moveTo(m)]];
+}
+
 // The bishops and queens, and the rooks and queens, of both sides: what every exchange in one
 // position looks up, so that a caller scoring a whole move list finds them once.
 struct ExchangeSliders {

@@ -289,21 +289,53 @@ void orderRootMoves() {
     }
 }
 
-// Out of line: the exchange loop keeps its values in registers of its own.
-__attribute__((noinline)) void scoreQuiescenceCaptures(int ply) {
-    Side us = pos.sideToMove;
-    ExchangeSliders sliders = exchangeSliders();
+int boundQuiescenceCaptures(int ply, int32_t delta) {
+    int reaching = 0;
     for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
         Move m = e->move;
         int attacker = pieceValue[pos.board[moveFrom(m)]];
         int victim = pieceValue[pos.board[moveTo(m)]];
-        if (attacker < victim) {
-            e->score = victim - attacker;
-        } else {
-            int exchange = exchangeGain(m, us, sliders, -1);  // only its sign matters when it loses
-            e->score = exchange < 0 ? -ScoreMax : exchange;
-        }
+        int32_t first = firstCaptureGain(m);
+        e->score = attacker < victim ? 2 * (victim - attacker) : 2 * first + 1;
+        reaching += first >= delta;
     }
+    return reaching;
+}
+
+namespace {
+
+// Out of line: the exchange loop keeps its values in registers of its own.
+__attribute__((noinline)) int32_t quiescenceExchangeScore(Move m, Side us) {
+    int exchange = exchangeGain(m, us, exchangeSliders(), -1);  // only its sign matters when it loses
+    return exchange < 0 ? -ScoreMax : exchange;
+}
+
+}  // namespace
+
+// The first of the greatest values among bounds and scores is the entry sought once its value
+// is exact: every entry before it is lower, every one after it at most as high. A bound found
+// there is replaced by its score; unless that is lower, the entry stays the first of the
+// greatest, else the scan is made again.
+void selectBestQuiescenceCapture(ScoredMove* entry, int ply) {
+    ScoredMove* const end = plyMoves[ply + 1];
+    const Side us = pos.sideToMove;
+    ScoredMove* best;
+    for (;;) {
+        best = entry;
+        int32_t bestValue = entry->score | 1;
+        for (ScoredMove* e = entry + 1; e < end; ++e) {
+            int32_t value = e->score | 1;
+            bool better = value > bestValue;
+            bestValue = better ? value : bestValue;
+            best = better ? e : best;
+        }
+        if (!(best->score & 1)) break;
+        int32_t score = 2 * quiescenceExchangeScore(best->move, us);
+        best->score = score;
+        if ((score | 1) == bestValue) break;
+    }
+    if (best != entry) std::swap(*best, *entry);
+    entry->score /= 2;  // exact, and even
 }
 
 void scoreEvasions(int ply) {
@@ -332,10 +364,7 @@ namespace {
 // the exchange never gains more than its first capture. The low bit of an entry's score tells
 // a bound (1) from an exact score (0), and the scores compare without it.
 inline int32_t captureScoreBound(Move m) {
-    PieceType promotion = movePromotion(m);
-    int32_t victim = pieceValue[pos.board[moveTo(m)]];
-    int32_t first = promotion ? pieceValue[promotion] - 100 : isEnPassant(m) ? 100 : victim;
-    return 12 * first + victim;
+    return 12 * firstCaptureGain(m) + pieceValue[pos.board[moveTo(m)]];
 }
 
 void boundCaptures(ScoredMove* first, ScoredMove* end) {

@@ -48,8 +48,17 @@ int isPseudoLegal(Move move);
 void selectBest(ScoredMove* entry, int ply);
 
 void orderRootMoves();
-void scoreQuiescenceCaptures(int ply);
 void scoreEvasions(int ply);
+
+// The quiescence's capture scores: victim minus attacker where the attacker is worth less,
+// otherwise the exchange value, -ScoreMax for a losing one. The exchange values are found
+// only as the picks need them: the list first holds their upper bounds, in a form that only
+// selectBestQuiescenceCapture reads. Returns how many of the captures gain `delta` or more
+// with their first capture (firstCaptureGain): the others are worth less than delta whatever
+// follows.
+int boundQuiescenceCaptures(int ply, int32_t delta);
+// selectBest(entry, ply) for such a list: the same entry comes first, with its exact score.
+void selectBestQuiescenceCapture(ScoredMove* entry, int ply);
 
 // Each returns 1 with the next entry in `out`, or 0 when no move is left. The caller sets
 // pickStage[ply] = PickStart before the first pick.

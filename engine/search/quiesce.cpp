@@ -42,14 +42,7 @@ inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
         if (plyMoves[ply + 1] == plyMoves[ply]) return matedAt(ply);
         if (stand >= beta) return stand;
         scoreEvasions(ply);
-    } else {
-        startPly(ply);
-        generateCaptures(ply);
-        if (plyMoves[ply + 1] == plyMoves[ply]) return stand;
-        scoreQuiescenceCaptures(ply);
     }
-
-    prefetchHash(us);  // the node stores its best capture when it is done
 
     // Step 7: the captures that cannot bring the score within 150 of alpha are not tried.
     int32_t alpha0 = alpha;
@@ -59,12 +52,30 @@ inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
     int32_t best = stand;
     const ScoredMove* bestEntry = nullptr;
 
+    // Out of check, the captures whose first capture already falls short of delta are passed
+    // over below whatever their exchange: once only these are left, the loop can end.
+    int reaching = 0;
+    if (!inCheck) {
+        startPly(ply);
+        generateCaptures(ply);
+        if (plyMoves[ply + 1] == plyMoves[ply]) return stand;
+        reaching = boundQuiescenceCaptures(ply, delta);
+    }
+
+    prefetchHash(us);  // the node stores its best capture when it is done
+
     // Step 8: the move loop. The squares that may expose the king are found at the first move made.
     Bitboard exposing = AllSquares;
     bool exposingKnown = inCheck;
     for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
-        selectBest(e, ply);
-        if (!inCheck && belowDelta(*e, delta)) continue;
+        if (inCheck) {
+            selectBest(e, ply);
+        } else {
+            if (reaching == 0) break;
+            selectBestQuiescenceCapture(e, ply);
+            reaching -= firstCaptureGain(e->move) >= delta;
+            if (belowDelta(*e, delta)) continue;
+        }
         if (e->score == -ScoreMax) continue;
         if (!exposingKnown) {
             exposing = exposingSquares(us);

@@ -61,13 +61,15 @@ TEST_F(ExchangeTest, LosingCaptureIsMarkedForTheQuiescenceSearch) {
     startPly(1);
     generateCaptures(1);
     ASSERT_EQ(plyMoves[2] - plyMoves[1], 1);
-    scoreQuiescenceCaptures(1);
+    boundQuiescenceCaptures(1, 0);
+    selectBestQuiescenceCapture(plyMoves[1], 1);
     EXPECT_EQ(plyMoves[1]->score, -32767);
 
     ASSERT_TRUE(setUpFen("4k3/8/4p3/3n4/4P3/8/8/4K3 w - - 0 1"));
     startPly(1);
     generateCaptures(1);
-    scoreQuiescenceCaptures(1);
+    boundQuiescenceCaptures(1, 0);
+    selectBestQuiescenceCapture(plyMoves[1], 1);
     EXPECT_EQ(plyMoves[1]->score, 250) << "pawn takes knight scores victim minus attacker";
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/board/attacks.h"
@@ -14,6 +15,7 @@
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/search/bench_positions.h"
+#include "engine/search/exchange.h"
 #include "engine/search/ordering.h"
 #include "tests/search/search_test_support.h"
 
@@ -299,6 +301,86 @@ TEST_F(OrderingTest, SelectBestKeepsListOrderAmongEqualScores) {
     selectBest(list + 1, Ply);
     EXPECT_EQ(list[1].move, 103u);
     EXPECT_EQ(list[1].score, 9);
+}
+
+// The quiescence's scores, worked out one by one from the full exchange.
+int32_t exactQuiescenceScore(Move m) {
+    int attacker = pieceValue[pos.board[moveFrom(m)]];
+    int victim = pieceValue[pos.board[moveTo(m)]];
+    if (attacker < victim) return victim - attacker;
+    int32_t exchange = staticExchange(m);
+    return exchange < 0 ? -32767 : exchange;
+}
+
+// The capture list of the current position picked to the end, by the lazy scores (with the
+// count of captures whose first capture reaches `delta`) or by exact ones and selectBest.
+std::vector<ScoredMove> quiescencePicks(bool lazy, int32_t delta, int* reaching) {
+    startPly(Ply);
+    generateCaptures(Ply);
+    if (lazy) {
+        *reaching = boundQuiescenceCaptures(Ply, delta);
+    } else {
+        for (ScoredMove* e = plyMoves[Ply]; e < plyMoves[Ply + 1]; ++e)
+            e->score = exactQuiescenceScore(e->move);
+    }
+    std::vector<ScoredMove> picks;
+    for (ScoredMove* e = plyMoves[Ply]; e < plyMoves[Ply + 1]; ++e) {
+        if (lazy)
+            selectBestQuiescenceCapture(e, Ply);
+        else
+            selectBest(e, Ply);
+        picks.push_back(*e);
+    }
+    return picks;
+}
+
+// The bench positions and every position one capture away from them: many captures with
+// equal scores, losing ones and promotions.
+std::vector<std::string> captureRichFens() {
+    std::vector<std::string> fens;
+    for (int i = 0; i < benchPositionCount; ++i) {
+        if (!setUpFen(benchPositions[i])) continue;
+        fens.push_back(benchPositions[i]);
+        Side us = pos.sideToMove;
+        startPly(1);
+        generateCaptures(1);
+        std::vector<ScoredMove> captures(plyMoves[1], plyMoves[2]);
+        for (ScoredMove& c : captures) {
+            makeMove(us, c.move);
+            char fen[FenBufferSize];
+            positionToFen(fen);
+            if (!kingAttacked(us)) fens.push_back(fen);
+            unmakeMove(us ^ 1, c.move);
+        }
+    }
+    return fens;
+}
+
+TEST_F(OrderingTest, QuiescenceCapturesComeInTheOrderOfTheirExactScores) {
+    int lists = 0;
+    for (const std::string& fen : captureRichFens()) {
+        SCOPED_TRACE(fen);
+        ASSERT_TRUE(setUpFen(fen.c_str()));
+        int reaching = 0;
+        const std::vector<ScoredMove> exact = quiescencePicks(false, 0, nullptr);
+        for (int32_t delta : {0, 100, 400, 1000}) {
+            const std::vector<ScoredMove> lazy = quiescencePicks(true, delta, &reaching);
+            ASSERT_EQ(lazy.size(), exact.size());
+            int expectedReaching = 0;
+            for (size_t i = 0; i < exact.size(); ++i) {
+                EXPECT_EQ(lazy[i].move, exact[i].move) << "pick " << i;
+                EXPECT_EQ(lazy[i].score, exact[i].score) << "pick " << i;
+                // No exchange gains more than its first capture, so one that falls short of
+                // delta there is passed over whatever its score.
+                Move m = exact[i].move;
+                EXPECT_LE(staticExchange(m), firstCaptureGain(m)) << coordinates(m);
+                expectedReaching += firstCaptureGain(m) >= delta;
+            }
+            EXPECT_EQ(reaching, expectedReaching);
+        }
+        lists += exact.size() > 1;
+    }
+    EXPECT_GT(lists, 100) << "too few lists with a choice to compare";
 }
 
 TEST_F(OrderingTest, EvasionScores) {
