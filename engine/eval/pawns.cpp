@@ -54,10 +54,7 @@ constexpr Bitboard fillAhead(Bitboard b) {
 }
 template <Side side>
 constexpr Bitboard fillBehind(Bitboard b) {
-    b = ranksBehind<side>(b, 1);
-    b |= ranksBehind<side>(b, 1);
-    b |= ranksBehind<side>(b, 2);
-    return b | ranksBehind<side>(b, 4);
+    return fillAhead<side ^ 1>(b);
 }
 // The squares on the files next to those of b, on the same ranks (file + 1 is square + 1).
 constexpr Bitboard sideways(Bitboard b) {

@@ -289,6 +289,36 @@ void orderRootMoves() {
     }
 }
 
+namespace {
+
+// Lists whose exchange values are found only as the picks need them hold, in place of a score
+// s, 2s when it is exact and 2b + 1 for an upper bound b; the values compare without the low
+// bit. selectBest for such a list: the first of the greatest values is the entry sought once
+// its value is exact, as every entry before it is lower and every one after it at most as
+// high, bounds included. A bound found there is replaced by `exactScore` of its move; unless
+// that is lower, the entry stays the first of the greatest, else the scan is made again.
+template <typename ExactScore>
+inline void selectBestOfBounds(ScoredMove* entry, ScoredMove* end, ExactScore exactScore) {
+    ScoredMove* best;
+    for (;;) {
+        best = entry;
+        int32_t bestValue = entry->score | 1;
+        for (ScoredMove* e = entry + 1; e < end; ++e) {
+            int32_t value = e->score | 1;
+            bool better = value > bestValue;
+            bestValue = better ? value : bestValue;
+            best = better ? e : best;
+        }
+        if (!(best->score & 1)) break;
+        int32_t score = 2 * exactScore(best->move);
+        best->score = score;
+        if ((score | 1) == bestValue) break;
+    }
+    if (best != entry) std::swap(*best, *entry);
+}
+
+}  // namespace
+
 int boundQuiescenceCaptures(int ply, int32_t delta) {
     int reaching = 0;
     for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
@@ -312,29 +342,9 @@ __attribute__((noinline)) int32_t quiescenceExchangeScore(Move m, Side us) {
 
 }  // namespace
 
-// The first of the greatest values among bounds and scores is the entry sought once its value
-// is exact: every entry before it is lower, every one after it at most as high. A bound found
-// there is replaced by its score; unless that is lower, the entry stays the first of the
-// greatest, else the scan is made again.
 void selectBestQuiescenceCapture(ScoredMove* entry, int ply) {
-    ScoredMove* const end = plyMoves[ply + 1];
     const Side us = pos.sideToMove;
-    ScoredMove* best;
-    for (;;) {
-        best = entry;
-        int32_t bestValue = entry->score | 1;
-        for (ScoredMove* e = entry + 1; e < end; ++e) {
-            int32_t value = e->score | 1;
-            bool better = value > bestValue;
-            bestValue = better ? value : bestValue;
-            best = better ? e : best;
-        }
-        if (!(best->score & 1)) break;
-        int32_t score = 2 * quiescenceExchangeScore(best->move, us);
-        best->score = score;
-        if ((score | 1) == bestValue) break;
-    }
-    if (best != entry) std::swap(*best, *entry);
+    selectBestOfBounds(entry, plyMoves[ply + 1], [us](Move m) { return quiescenceExchangeScore(m, us); });
     entry->score /= 2;  // exact, and even
 }
 
@@ -360,9 +370,8 @@ void scoreEvasions(int ply) {
 namespace {
 
 // The capture stage's scores: the exchange value counts twelve times the victim. They are
-// found only as far as the picks need them. The list first holds an upper bound of each score:
-// the exchange never gains more than its first capture. The low bit of an entry's score tells
-// a bound (1) from an exact score (0), and the scores compare without it.
+// found only as far as the picks need them (selectBestOfBounds). The list first holds an upper
+// bound of each score: the exchange never gains more than its first capture.
 inline int32_t captureScoreBound(Move m) {
     return 12 * firstCaptureGain(m) + pieceValue[pos.board[moveTo(m)]];
 }
@@ -376,30 +385,11 @@ __attribute__((noinline)) int32_t captureScore(Move m, Side us) {
     return 12 * exchangeGain(m, us, exchangeSliders(), INT32_MIN) + pieceValue[pos.board[moveTo(m)]];
 }
 
-// selectBest for the capture stage: the first entry of the greatest score. The first of the
-// greatest values among bounds and scores is it once its value is exact: every entry before it
-// is lower, every one after it at most as high, bounds included. A bound found there is
-// replaced by its score; unless that is lower, the entry stays the first of the greatest,
-// else the scan is made again. The last entry is the one left, whatever its score. A picked
-// entry keeps its score in the listed form.
+// selectBest for the capture stage. The last entry is the one left, whatever its score. A
+// picked entry keeps its score in the listed form.
 inline void selectBestCapture(ScoredMove* entry, ScoredMove* end, Side us) {
     if (end - entry == 1) return;
-    ScoredMove* best;
-    for (;;) {
-        best = entry;
-        int32_t bestValue = entry->score | 1;
-        for (ScoredMove* e = entry + 1; e < end; ++e) {
-            int32_t value = e->score | 1;
-            bool better = value > bestValue;
-            bestValue = better ? value : bestValue;
-            best = better ? e : best;
-        }
-        if (!(best->score & 1)) break;
-        int32_t score = 2 * captureScore(best->move, us);
-        best->score = score;
-        if ((score | 1) == bestValue) break;
-    }
-    if (best != entry) std::swap(*best, *entry);
+    selectBestOfBounds(entry, end, [us](Move m) { return captureScore(m, us); });
 }
 
 // Whether the order of the captures first .. end matters: the stage hands out all but the
