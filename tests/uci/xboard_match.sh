@@ -26,8 +26,16 @@ fail() {
     exit 1
 }
 
+# Fairy-Max 5.0b reads out of bounds on a command it does not know (XBoard's "computer" is
+# one): whether that crashes it depends on where the system happens to map it. Without address
+# randomisation it lives through the match.
+opponent=fairymax
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    opponent="setarch $(uname -m) -R fairymax"
+fi
+
 # Four seconds a side and a tenth of a second a move: two games take well under two minutes.
-(cd "$work" && timeout 150 xvfb-run -a xboard -fcp "$uci" -fUCI -fd "$work" -scp fairymax -sd "$work" \
+(cd "$work" && timeout 150 xvfb-run -a xboard -fcp "$uci" -fUCI -fd "$work" -scp "$opponent" -sd "$work" \
     -mg 2 -tc 0:04 -inc 0.1 -ponder -sgf "$pgn" -xexit -debug -nameOfDebugFile "$work/xboard.debug" \
     >"$work/stdout.txt" 2>&1) || fail "XBoard did not finish the match: $(tail -3 "$work/stdout.txt")"
 [ -s "$pgn" ] || fail "no PGN was saved"
