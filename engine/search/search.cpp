@@ -180,7 +180,7 @@ inline bool futileBeforeMake(Side us, Move m, const CheckSquares& checks, int32_
 }
 
 #ifndef NDEBUG
-// What futile() says once m is made, for debug builds to hold futileBeforeMake to.
+// What futile() says once m is made.
 bool futileOnceMade(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha, bool strict) {
     makeMove(us, m);
     bool answer = futile(us, m, checks, margin, alpha, strict);
@@ -189,6 +189,7 @@ bool futileOnceMade(Side us, Move m, const CheckSquares& checks, int32_t margin,
 }
 #endif
 
+// futileBeforeMake, which debug builds hold to what futile() says once the move is made.
 inline bool droppedBeforeMake(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha,
                               bool strict) {
     bool dropped = futileBeforeMake(us, m, checks, margin, alpha, strict);

@@ -79,13 +79,14 @@ inline Bitboard exposingSquares(Side side) {
 }
 constexpr Bitboard AllSquares = ~Bitboard(0);
 
+// kingAttacked(side) as a call, for the rare answers of leftKingAttacked.
+bool kingAttackedOutOfLine(Side side);
+
 // Whether the move m that us has just made left us's king attacked, where `exposing` holds
 // exposingSquares(us) of the position before the move (AllSquares when the king was attacked
 // then). A king that was not attacked can only be reached by a king move, an en-passant
 // capture, or through the square m left: without these the answer is no, and the attack test
-// is spared.
-// The quick answer is expanded in the move loops; the attack test is one call.
-bool kingAttackedOutOfLine(Side side);
+// is spared. The quick answer is expanded in the move loops; the attack test is one call.
 [[gnu::always_inline]] inline bool leftKingAttacked(Side us, Move m, Bitboard exposing) {
     if (pos.kingSquare[us] != moveTo(m) && !(m & EnPassantFlag) && !(exposing & setMask[moveFrom(m)])) {
         assert(!kingAttacked(us));
