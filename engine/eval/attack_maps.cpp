@@ -13,14 +13,9 @@ Bitboard nearKing[2];
 
 namespace {
 
-constexpr Bitboard fileA = fileBits(FileA);
-constexpr Bitboard fileH = fileBits(FileH);
-
-// The squares attacked by side's pawns, all pawns at once. Square s is bit 63 - s, so a step
-// towards higher squares is a right shift.
+// The squares attacked by side's pawns, all pawns at once.
 inline Bitboard pawnAttackSet(Side side, Bitboard pawns) {
-    if (side == White) return ((pawns & ~fileH) >> 9) | ((pawns & ~fileA) >> 7);
-    return ((pawns & ~fileA) << 9) | ((pawns & ~fileH) << 7);
+    return side == White ? pawnCaptures<White>(pawns).once() : pawnCaptures<Black>(pawns).once();
 }
 
 // The attacks computeAttackMaps left for the slider on s, along the lines of `kind`.

@@ -31,47 +31,6 @@ constexpr unsigned occupiedFiles(Bitboard b) {
     return unsigned(b | b >> 8) & 255;
 }
 
-constexpr Bitboard fileA = fileBits(FileA);
-constexpr Bitboard fileH = fileBits(FileH);
-
-// Set shifts for side's pawns. Square s is bit 63 - s, so one rank towards White's side of
-// promotion (s + 8) is a right shift by eight bits.
-template <Side side>
-constexpr Bitboard ranksAhead(Bitboard b, int ranks) {
-    return side == White ? b >> (8 * ranks) : b << (8 * ranks);
-}
-template <Side side>
-constexpr Bitboard ranksBehind(Bitboard b, int ranks) {
-    return side == White ? b << (8 * ranks) : b >> (8 * ranks);
-}
-// Every square strictly ahead of (behind) a square of b on its file.
-template <Side side>
-constexpr Bitboard fillAhead(Bitboard b) {
-    b = ranksAhead<side>(b, 1);
-    b |= ranksAhead<side>(b, 1);
-    b |= ranksAhead<side>(b, 2);
-    return b | ranksAhead<side>(b, 4);
-}
-template <Side side>
-constexpr Bitboard fillBehind(Bitboard b) {
-    return fillAhead<side ^ 1>(b);
-}
-// The squares on the files next to those of b, on the same ranks (file + 1 is square + 1).
-constexpr Bitboard sideways(Bitboard b) {
-    return ((b & ~fileH) >> 1) | ((b & ~fileA) << 1);
-}
-// The two diagonal captures of side's pawns on b, kept apart so that squares attacked twice
-// can be told from squares attacked once.
-struct PawnCaptures {
-    Bitboard towardFileA, towardFileH;
-    Bitboard once() const { return towardFileA | towardFileH; }
-    Bitboard twice() const { return towardFileA & towardFileH; }
-};
-template <Side side>
-constexpr PawnCaptures pawnCaptures(Bitboard b) {
-    return {ranksAhead<side>(b & ~fileA, 1) << 1, ranksAhead<side>(b & ~fileH, 1) >> 1};
-}
-
 // The cached part: square table, passed, backward, tension, doubled, isolated and (for the
 // side the engine plays) closed positions. Sets the side's passed and weak pawns. Every rule
 // is worked out for all the side's pawns at once; only the square table and the bonus of each

@@ -13,13 +13,20 @@
 // when the capture loses material. Does not change the position.
 int32_t staticExchange(Move m);
 
-// What m's first capture gains: the victim (a pawn for en passant), or for a promotion the
-// promoted piece less its pawn. No exchange gains more, as either side may stop after any
-// capture of its own.
+// m's first capture: what it gains, the victim (a pawn for en passant) or for a promotion the
+// promoted piece less its pawn, and the value of the man it leaves on the target.
+struct FirstCapture {
+    int32_t gain;
+    int32_t onTarget;
+};
+inline FirstCapture firstCapture(Move m) {
+    if (PieceType promotion = movePromotion(m)) return {pieceValue[promotion] - 100, pieceValue[promotion]};
+    return {isEnPassant(m) ? 100 : pieceValue[pos.board[moveTo(m)]], pieceValue[pos.board[moveFrom(m)]]};
+}
+// No exchange gains more than its first capture, as either side may stop after any capture of
+// its own.
 inline int32_t firstCaptureGain(Move m) {
-    PieceType promotion = movePromotion(m);
-    if (promotion) return pieceValue[promotion] - 100;
-    return isEnPassant(m) ? 100 : pieceValue[pos.board[moveTo(m)]];
+    return firstCapture(m).gain;
 }
 
 // The bishops and queens, and the rooks and queens, of both sides: what every exchange in one
@@ -125,16 +132,9 @@ inline __attribute__((always_inline)) int32_t exchangeGain(Move m, Side s, const
     }
 
     // Step 2: the first capture, and the value then standing on the target.
-    int32_t balance;  // the running material balance for the moving side
-    int32_t onTarget;
-    PieceType promotion = movePromotion(m);
-    if (promotion) {
-        balance = pieceValue[promotion] - 100;
-        onTarget = pieceValue[promotion];
-    } else {
-        balance = isEnPassant(m) ? 100 : pieceValue[pos.board[to]];
-        onTarget = pieceValue[pos.board[from]];
-    }
+    const FirstCapture first = firstCapture(m);
+    int32_t balance = first.gain;  // the running material balance for the moving side
+    int32_t onTarget = first.onTarget;
     if (!(attackers & pos.occupied[o])) return balance;  // nothing can recapture
 
     // Step 3: alternate recaptures, each side with its least valuable attacker; after each
