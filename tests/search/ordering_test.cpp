@@ -99,6 +99,48 @@ TEST_F(OrderingTest, QuietMovesComeBestScoreFirst) {
     }
 }
 
+// The quiet stage hands its moves out as repeated "first of the greatest score, exchanged to
+// the front" would: with many equal scores, with history counters too large for the fast
+// keys, and with a list longer than the fast path takes (the 218-move position).
+TEST_F(OrderingTest, QuietMovesComeInTheOrderOfRepeatedSelection) {
+    const char* const fens[] = {PickerFen, "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1",
+                                benchPositions[0], benchPositions[5], benchPositions[17]};
+    const int32_t historyScales[] = {0, 300, 1 << 20};
+    for (const char* fen : fens) {
+        for (int32_t scale : historyScales) {
+            SCOPED_TRACE(std::string(fen) + " history up to " + std::to_string(scale));
+            ASSERT_TRUE(setUpFen(fen));
+            clearMoveOrdering();
+            const Side us = pos.sideToMove;
+            uint32_t seed = 12345;
+            for (int32_t& counter : history[us]) {
+                seed = seed * 1103515245u + 12345u;
+                counter = scale == 0 ? 0 : int32_t((seed >> 8) % uint32_t(scale)) / 4 * 4;  // ties too
+            }
+            startPly(Ply);
+            generateQuietMoves(Ply);
+            std::vector<ScoredMove> expected(plyMoves[Ply], plyMoves[Ply + 1]);
+            for (ScoredMove& e : expected) {
+                Move m = e.move;
+                e.score = history[us][m & FromToMask] + manhattanDistance[moveFrom(m)][35] -
+                          manhattanDistance[moveTo(m)][28] + (isCastling(m) ? 500 : 0);
+            }
+            for (size_t i = 0; i + 1 < expected.size(); ++i) {
+                size_t best = i;
+                for (size_t j = i + 1; j < expected.size(); ++j)
+                    if (expected[j].score > expected[best].score) best = j;
+                std::swap(expected[i], expected[best]);
+            }
+            const std::vector<Move> picked = pickAll();
+            ASSERT_GE(picked.size(), expected.size());
+            const size_t quietStart = picked.size() - expected.size();
+            for (size_t i = 0; i < expected.size(); ++i)
+                ASSERT_EQ(coordinates(picked[quietStart + i]), coordinates(expected[i].move))
+                    << "quiet pick " << i;
+        }
+    }
+}
+
 TEST_F(OrderingTest, HashMoveAndKillersAreNotTriedTwice) {
     struct Case {
         const char* what;
