@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need (as root), or says which
-# ones are missing (as another user).
+# ones are missing (as another user). With --package: only those that building the Debian
+# packages needs (scripts/package.sh), without the test tools and libraries.
 set -euo pipefail
 
+package_build=(
+    cmake ninja-build g++ pkg-config git
+    libsdl2-dev libsdl2-ttf-dev libstb-dev
+    dpkg-dev file
+)
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
@@ -10,9 +16,13 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick
     stockfish nodejs
     xboard polyglot fairymax
-    dpkg-dev file man-db desktop-file-utils appstream lintian
+    dpkg-dev file man-db desktop-file-utils appstream lintian devscripts git openbox
     clang libclang-rt-14-dev
 )
+
+if [ "${1:-}" = "--package" ]; then
+    packages=("${package_build[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

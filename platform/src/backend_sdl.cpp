@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "bmp.h"
 #include "gamepad.h"
 #include "layer.h"
 #include "screen_view.h"
@@ -100,6 +101,12 @@ class SdlBackend : public Backend {
     bool open(const DisplayOptions& o, std::string& error, bool& tooSmall) {
         // Without this SDL quietly falls back to an offscreen driver when there is no display.
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+        // SDL reads the class from these variables when the video system starts; ones the user
+        // has set are kept.
+        if (!o.windowClass.empty()) {
+            SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
+            SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.windowClass.c_str(), 0);
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
@@ -186,6 +193,23 @@ class SdlBackend : public Backend {
         SDL_RaiseWindow(window);
     }
 
+    // The icon resource holds one picture (its single size); SDL hands it to the window system
+    // (_NET_WM_ICON on X11).
+    void setIcon(const handheld::BitmapResource& icon) override {
+        if (&icon == shownIcon) return;
+        shownIcon = &icon;
+        std::optional<Surface> image = decodeBmp(icon.file.data(), icon.file.size());
+        if (!image) return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 32, SDL_PIXELFORMAT_RGB888);
+        if (!surface) return;
+        for (int y = 0; y < image->height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < image->width; ++x) row[x] = image->rgbAt(x, y);
+        }
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+
     void setTitle(const std::u16string& title) override {
         std::string text = toUtf8(title);
         if (text != shownTitle) SDL_SetWindowTitle(window, text.c_str());
@@ -248,6 +272,7 @@ class SdlBackend : public Backend {
     SDL_Surface* staging = nullptr;  // for window surfaces of another pixel format
     std::unique_ptr<GamepadInput> gamepads = std::make_unique<GamepadInput>();
     std::string shownTitle;
+    const handheld::BitmapResource* shownIcon = nullptr;
 };
 
 // Stands in for the desktop when it could not open: nothing can be shown.

@@ -92,6 +92,12 @@ void presentIfDirty() {
     composeScreen();
     l.backend->present(l.screen);
     if (l.backend) l.backend->setTitle(windowOf(titleWindow()) ? windowOf(titleWindow())->text : u"");
+    // The window system shows the icon of the class of the active window or of its owner.
+    for (Window* w = windowOf(l.active); w && l.backend; w = windowOf(w->owner)) {
+        if (!w->cls || !w->cls->icon) continue;
+        if (const handheld::BitmapResource* icon = iconBitmap(w->cls->icon)) l.backend->setIcon(*icon);
+        break;
+    }
     if (!l.dumpFramePath.empty()) {
         std::string temporary = l.dumpFramePath + ".tmp";
         if (savePngFile(temporary, l.screen.pixels.data(), ScreenWidth, ScreenHeight))

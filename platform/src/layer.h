@@ -176,6 +176,8 @@ class Backend {
     virtual void present(const Frame& frame) = 0;
     virtual void raise() {}
     virtual void setTitle(const std::u16string&) {}
+    // The application window's icon (a BMP resource), for the window system's title bars and docks.
+    virtual void setIcon(const handheld::BitmapResource&) {}
     virtual bool hasDisplay() const { return true; }
 };
 
@@ -221,6 +223,7 @@ const handheld::MenuBarResource* findMenuBar(UINT id);
 const handheld::MenuResource* findMenu(UINT id);
 const handheld::DialogResource* findDialog(UINT id);
 const handheld::BitmapResource* findBitmap(UINT id, bool icon);
+const handheld::BitmapResource* iconBitmap(HICON icon);  // the resource LoadIconW gave it for
 struct MenuObject {
     const handheld::MenuItemResource* items = nullptr;
     size_t count = 0;
@@ -258,6 +261,9 @@ struct DisplayOptions {
     int scale = 2;  // a window's scale; full screen takes the largest that fits
     bool fullscreen = false;
     int rotation = 0;  // 0, 90 or 270 degrees clockwise
+    // The window's class on X11 and its app id on Wayland, by which docks and task bars match
+    // the window to its desktop entry; empty leaves SDL's own (the program's file name).
+    std::string windowClass;
 };
 // A back end without a display when the window cannot open; tooSmall tells that the display is
 // too small for the picture in the chosen orientation (error then says what would fit).

@@ -15,6 +15,10 @@
 #ifndef TAVRIN_VERSION
 #define TAVRIN_VERSION "unknown"
 #endif
+// The window class, as the desktop entry's StartupWMClass names it.
+#ifndef TAVRIN_WINDOW_CLASS
+#define TAVRIN_WINDOW_CLASS TAVRIN_PROGRAM
+#endif
 
 namespace {
 // The platform's demonstration program shares this entry point; it also takes --headless (no
@@ -44,8 +48,10 @@ constexpr const char* Usage =
     "\n"
     "The environment may give the same settings (the command line wins): TAVRIN_SCALE=N,\n"
     "TAVRIN_COLORS=16, TAVRIN_FULLSCREEN=1, TAVRIN_ROTATE=DEG, TAVRIN_FULL_SPEED=1.\n"
-    "The game is saved when it ends and comes back at the next start, under\n"
-    "${XDG_CONFIG_HOME:-~/.config}/tavrin/registry/.\n"
+    "The game in progress is saved after every computer move and comes back at the next start,\n"
+    "under ${XDG_CONFIG_HOME:-~/.config}/tavrin/registry/.\n"
+    "The program ends when its window is closed (the window manager's close button or key, such\n"
+    "as Alt+F4); nothing inside the game quits, as on the device.\n"
     "Exit status: 0 normal end, 1 no usable display, 2 bad usage.\n";
 
 struct Options {
@@ -94,9 +100,9 @@ bool applySetting(const std::string& name, const std::string& value, const std::
         }
         problem = shown + ": the picture turns by 0, 90 or 270 degrees";
     } else if (name == "fullscreen" || name == "full-speed") {
-        // Variables say 1 (on) or 0 (off); options take no value.
+        // Variables say 1 (on) or 0 (off); the options, which take no value, come here as 1.
         if (value != "1" && value != "0") {
-            problem = shown + ": takes no value";
+            problem = shown + ": takes 1 (on) or 0 (off)";
             return false;
         }
         (name == "fullscreen" ? o.display.fullscreen : o.fullSpeed) = value == "1";
@@ -173,6 +179,7 @@ Parsed parse(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
     Options options;
+    options.display.windowClass = TAVRIN_WINDOW_CLASS;
     switch (parse(argc, argv, options)) {
         case Parsed::Done:
             return 0;

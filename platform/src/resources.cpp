@@ -55,6 +55,10 @@ const handheld::BitmapResource* findBitmap(UINT id, bool icon) {
     return findIn<handheld::BitmapResource>(
         id, icon ? &handheld::ResourceTable::icons : &handheld::ResourceTable::bitmaps);
 }
+const handheld::BitmapResource* iconBitmap(HICON icon) {
+    auto it = icons.find(tokenOf(icon));
+    return it == icons.end() ? nullptr : findBitmap(it->second, true);
+}
 
 MenuObject* menuOf(HMENU menu) {
     auto it = menus.find(tokenOf(menu));

@@ -39,8 +39,8 @@ done <<'CASES'
 --scale|--scale
 --rotate=180|--rotate=180
 --rotate=-90|--rotate=-90
---fullscreen=yes|--fullscreen=yes
---full-speed=1|--full-speed=1
+--fullscreen=yes|--fullscreen=yes: takes no value
+--full-speed=1|--full-speed=1: takes no value
 --headless|'--headless'
 --dump-frame=|'--dump-frame='
 somefile.pgn|'somefile.pgn'
@@ -48,8 +48,8 @@ somefile.pgn|'somefile.pgn'
 TAVRIN_SCALE=12|TAVRIN_SCALE=12
 TAVRIN_ROTATE=45|TAVRIN_ROTATE=45
 TAVRIN_COLORS=2|TAVRIN_COLORS=2
-TAVRIN_FULLSCREEN=yes|TAVRIN_FULLSCREEN=yes
-TAVRIN_FULL_SPEED=on|TAVRIN_FULL_SPEED=on
+TAVRIN_FULLSCREEN=yes|TAVRIN_FULLSCREEN=yes: takes 1 (on) or 0 (off)
+TAVRIN_FULL_SPEED=on|TAVRIN_FULL_SPEED=on: takes 1 (on) or 0 (off)
 CASES
 
 # Good settings pass the parser: without a display the program then says so and ends with 1.

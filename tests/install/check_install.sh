@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging prefix and checks what a user gets: exactly the expected
-# files, programs that run from there (the engine's bench with the search's signature), none
-# that needs the build or source folder, and desktop entry, AppStream data and manual pages
-# that the system's own tools accept.
+# files (the programs in bin/, or in games/ under the prefix /usr), programs that run from there
+# (the engine's bench with the search's signature), none that needs the build or source folder,
+# and desktop entry, AppStream data and manual pages that the system's own tools accept.
 #   check_install.sh <build folder> <source folder> <bench signature>
 set -euo pipefail
 build=$1 source=$2 signature=$3
@@ -17,7 +17,10 @@ expected="bin/tavrin-chess
 bin/tavrin-uci
 share/applications/$id.desktop
 share/doc/tavrin-chess/changelog.gz
-share/doc/tavrin-chess/copyright"
+share/doc/tavrin-chess/copyright
+share/doc/tavrin-uci/changelog.gz
+share/doc/tavrin-uci/copyright
+share/games/plugins/uci/tavrin-uci.eng"
 for size in 16 32 48 64 128 256; do
     expected+=$'\n'"share/icons/hicolor/${size}x${size}/apps/$id.png"
 done
@@ -28,6 +31,16 @@ share/metainfo/$id.metainfo.xml"
 actual=$(cd "$stage/usr" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$(LC_ALL=C sort <<<"$expected")" ] ||
     fail "installed files differ:"$'\n'"$(diff <(LC_ALL=C sort <<<"$expected") <(echo "$actual"))"
+
+# Under the prefix /usr, as a distribution installs, the programs go to games/ instead.
+DESTDIR="$stage/system" cmake --install "$build" --prefix /usr >/dev/null
+system=$(cd "$stage/system/usr" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+[ "$system" = "$(sed 's|^bin/|games/|' <<<"$actual" | LC_ALL=C sort)" ] ||
+    fail "installed under /usr:"$'\n'"$(diff <(sed 's|^bin/|games/|' <<<"$actual" | LC_ALL=C sort) <(echo "$system"))"
+
+# XBoard's plugin file runs the engine by its name, on every variant it plays: chess.
+[ "$(cat "$stage/usr/share/games/plugins/uci/tavrin-uci.eng")" = $'plugin spec 0.0\ntavrin-uci\nchess' ] ||
+    fail "tavrin-uci.eng: $(cat "$stage/usr/share/games/plugins/uci/tavrin-uci.eng")"
 
 # Every icon has the size its folder names.
 for size in 16 32 48 64 128 256; do
@@ -51,8 +64,23 @@ done
 
 desktop-file-validate "$stage/usr/share/applications/$id.desktop" || fail "desktop entry"
 grep -qx 'Categories=Game;BoardGame;' "$stage/usr/share/applications/$id.desktop" || fail "desktop categories"
-appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
-    fail "metainfo: $(appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml")"
+grep -qx "StartupWMClass=$id" "$stage/usr/share/applications/$id.desktop" || fail "desktop StartupWMClass"
+# The AppStream data, strictly, with and without the checks that would use the network (it
+# names no address, so neither needs one). The one pedantic remark allowed is the capital in
+# the id, which the desktop entry's file name and the window class share.
+for net in --no-net ""; do
+    # shellcheck disable=SC2086
+    report=$(appstreamcli validate --pedantic $net "$stage/usr/share/metainfo/$id.metainfo.xml" 2>&1) ||
+        fail "metainfo ($net): $report"
+    ! grep -E '^[EWIP]:' <<<"$report" | grep -qv '^P: org.tavrin.Chess:[0-9]*: cid-contains-uppercase-letter' ||
+        fail "metainfo ($net): $report"
+done
+grep -qx '  <project_license>GPL-3.0-or-later</project_license>' "$stage/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "metainfo licence"
+# The copyright file is machine-readable and grants the GPL.
+head -1 "$stage/usr/share/doc/tavrin-chess/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' || fail "copyright format"
+grep -qx 'License: GPL-3+' "$stage/usr/share/doc/tavrin-chess/copyright" || fail "copyright licence"
 
 # The manual pages render without a warning and name every option of the command-line contract.
 for page in tavrin-chess tavrin-uci; do
