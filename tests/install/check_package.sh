@@ -2,7 +2,8 @@
 # Checks the two Debian packages of a build: tavrin-chess (the game and its desktop files) and
 # tavrin-uci (the engine and its XBoard registration), both in section games with the programs
 # in /usr/games, the project's version, dependencies read from the shared libraries (the
-# engine's only the C and C++ run-time), no maintainer scripts, and no lintian error or warning.
+# engine's only the C and C++ run-time), no maintainer scripts but the engine's postinst (which
+# dates XBoard's registration file), and no lintian error or warning.
 #   check_package.sh <build folder> <project version>            packs the build with cpack
 #   check_package.sh --release <package folder> <project version>
 # --release checks the .deb files scripts/package.sh made there, more strictly: no lintian tag
@@ -26,7 +27,7 @@ arch=$(dpkg --print-architecture)
     fail "packages $(ls "$work")"
 
 # Package, the files it must hold, the dependencies it must have, and those it must not.
-while IFS='|' read -r name files needed unwanted; do
+while IFS='|' read -r name files needed unwanted allowed_scripts; do
     package=$work/${name}_${version}_$arch.deb
     contents=$(dpkg-deb -c "$package" | awk '{print $6}')
     for file in $files ./usr/share/doc/$name/copyright ./usr/share/doc/$name/changelog.gz; do
@@ -42,13 +43,12 @@ while IFS='|' read -r name files needed unwanted; do
     for lib in $unwanted; do
         if grep -qE -- "^$lib" <<<"$depends"; then fail "$name: Depends on $lib: $depends"; fi
     done
-    if dpkg-deb -I "$package" | grep -qE '^ +[0-9]+ bytes, +[0-9]+ lines +\*? *(preinst|postinst|prerm|postrm|config)'; then
-        fail "$name: maintainer scripts"
-    fi
+    scripts=$(dpkg-deb -I "$package" | sed -nE 's/^ +[0-9]+ bytes, +[0-9]+ lines +\*? *(preinst|postinst|prerm|postrm|config) .*/\1/p' | tr '\n' ' ')
+    [ "$scripts" = "$allowed_scripts" ] || fail "$name: maintainer scripts '$scripts', wanted '$allowed_scripts'"
     echo "$name: Depends: $(dpkg-deb -f "$package" Depends); Suggests: $(dpkg-deb -f "$package" Suggests)"
 done <<'PACKAGES'
-tavrin-chess|./usr/games/tavrin-chess ./usr/share/applications/org.tavrin.Chess.desktop ./usr/share/metainfo/org.tavrin.Chess.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/org.tavrin.Chess.png ./usr/share/man/man6/tavrin-chess.6.gz|libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 fonts-dejavu-core fonts-dejavu-extra|tavrin-uci
-tavrin-uci|./usr/games/tavrin-uci ./usr/share/man/man6/tavrin-uci.6.gz ./usr/share/games/plugins/uci/tavrin-uci.eng|libc6 libstdc++6|libsdl libx libwayland libpulse libasound fonts- tavrin-chess
+tavrin-chess|./usr/games/tavrin-chess ./usr/share/applications/org.tavrin.Chess.desktop ./usr/share/metainfo/org.tavrin.Chess.metainfo.xml ./usr/share/icons/hicolor/48x48/apps/org.tavrin.Chess.png ./usr/share/man/man6/tavrin-chess.6.gz|libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 fonts-dejavu-core fonts-dejavu-extra|tavrin-uci|
+tavrin-uci|./usr/games/tavrin-uci ./usr/share/man/man6/tavrin-uci.6.gz ./usr/share/games/plugins/uci/tavrin-uci.eng|libc6 libstdc++6|libsdl libx libwayland libpulse libasound fonts- tavrin-chess|postinst 
 PACKAGES
 # Nothing but the engine's files in the engine's package, nothing of the engine in the game's.
 if dpkg-deb -c "$work/tavrin-uci_${version}_$arch.deb" | grep -qE 'tavrin-chess|applications|icons|metainfo'; then
