@@ -200,10 +200,12 @@ class SdlBackend : public Backend {
         shownIcon = &icon;
         std::optional<Surface> image = decodeBmp(icon.file.data(), icon.file.size());
         if (!image) return;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 32, SDL_PIXELFORMAT_RGB888);
         if (!surface) return;
         for (int y = 0; y < image->height; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < image->width; ++x) row[x] = image->rgbAt(x, y);
         }
         SDL_SetWindowIcon(window, surface);

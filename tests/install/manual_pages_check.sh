@@ -116,12 +116,20 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { fail "the window did not appear: $(cat "$work/stderr.txt")"; exit 1; }
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-# The screen without the clocks' line, which changes every second.
-screen() {
-    sleep 0.4
-    /usr/bin/convert "$work/frame.png" -fill black -draw 'rectangle 0,163 239,178' "$work/$1.png" 2>/dev/null
-}
+# The screen without the clocks' line, which changes every second, once it has settled (two
+# looks 0.3 s apart agree; at most 6 s).
 same() { [ "$(/usr/bin/compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1)" = 0 ]; }
+screen() {
+    look() { /usr/bin/convert "$work/frame.png" -fill black -draw 'rectangle 0,163 239,178' "$work/$1.png" 2>/dev/null; }
+    sleep 0.3
+    look "$1"
+    for _ in $(seq 20); do
+        sleep 0.3
+        look settled
+        same settled "$1" && return
+        cp "$work/settled.png" "$work/$1.png"
+    done
+}
 press() { xdotool key --window "$window" "$1"; }
 screen start
 # Each key, what it must do, and which screen it must then show: "other" is any but the start.
