@@ -19,6 +19,11 @@ fail() { echo "FAILED: $*"; failed=1; }
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 openbox >/dev/null 2>&1 &
+# The window manager first: a window mapped while it is still starting may never be shown.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 "$chess" 2>"$work/stderr.txt" &
 window=""
 for _ in $(seq 100); do

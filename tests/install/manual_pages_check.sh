@@ -62,7 +62,7 @@ uci_page=$pages/tavrin-uci.6
 uci_usage=$("$uci" --help)
 while read -r command; do
     grep -qF -- "${command%% [A-Z]*}" <<<"$uci_usage" || fail "tavrin-uci --help does not mention '$command'"
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2046
     "$uci" $(sed 's/ N$/ 1/; s/ MS$/ 10/; s/ DEPTH$/ 1/' <<<"$command") >/dev/null 2>&1 || fail "tavrin-uci $command fails"
 done <<EOF
 $(tags "$uci_page" OPTIONS | sed 's/ *\[\(DEPTH\)\]/ \1/')
@@ -97,7 +97,7 @@ for key in $keys; do
 done
 [ "$(tr '\n' ' ' <<<"$keys")" = "Left Right Up Down Enter F1 F2 Escape " ] ||
     fail "keys of the manual page: $(tr '\n' ' ' <<<"$keys"): the check below presses these"
-for tool in xvfb-run xauth xdotool openbox /usr/bin/compare /usr/bin/convert; do
+for tool in xvfb-run xauth xdotool xprop openbox /usr/bin/compare /usr/bin/convert; do
     command -v "$tool" >/dev/null || { echo "the keys are not pressed: $tool is not installed"; exit $failed; }
 done
 if [ -z "${TAVRIN_KEYS_INSIDE:-}" ]; then
@@ -106,7 +106,16 @@ if [ -z "${TAVRIN_KEYS_INSIDE:-}" ]; then
 fi
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# Under LeakSanitizer the exit status below would carry what SDL's session-bus library keeps
+# at exit; the program's own leaks still count.
+echo 'leak:libdbus-1.so' >"$work/lsan.supp"
+export LSAN_OPTIONS=suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 openbox >/dev/null 2>&1 &
+# The window manager first: a window mapped while it is still starting may never be shown.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 "$chess" --dump-frame="$work/frame.png" 2>"$work/stderr.txt" &
 pid=$!
 for _ in $(seq 100); do
