@@ -2,11 +2,14 @@
 # Builds the Debian packages tavrin-chess (the game) and tavrin-uci (the engine) from this
 # source: only the shipped programs and files, with the distribution's hardening flags, and
 # reproducibly (the same source gives the same .deb files, wherever and whenever it is built).
-#   scripts/package.sh [build folder]      (default: build-package; the .deb files land there)
+#   scripts/package.sh [build folder [-DSETTING=VALUE]...]
+# The build folder is build-package by default; the .deb files land there. The settings go to
+# CMake (TAVRIN_MAINTAINER, TAVRIN_HOMEPAGE, TAVRIN_SCREENSHOT_URL).
 # Needs the packages of `scripts/deps.sh --package` (installed when run as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
+shift || true
 bash scripts/deps.sh --package
 
 # Every time in the packages is the last commit's: file dates, the changelog's compression.
@@ -41,7 +44,7 @@ jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_TESTS=OFF \
     -DTAVRIN_RELEASE=ON -DTAVRIN_FIXED_ADDRESS=OFF \
     -DCMAKE_C_FLAGS="$CFLAGS $CPPFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS $CPPFLAGS" \
-    -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" "$@" >/dev/null
 cmake --build "$build" -j "$jobs"
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
