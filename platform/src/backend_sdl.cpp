@@ -93,6 +93,16 @@ std::string tooSmallMessage(int rotation, int width, int height) {
     return text;
 }
 
+// The video drivers to try, in order. Wayland's socket lies in the runtime folder unless
+// WAYLAND_DISPLAY names it by its full path: without either there is no Wayland display to
+// reach, and trying anyway makes the Wayland library print an error line of its own.
+const char* displayDrivers() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool waylandReachable = (runtime && *runtime) || (wayland && *wayland == '/');
+    return waylandReachable ? "x11,wayland,kmsdrm" : "x11,kmsdrm";
+}
+
 // The display a video driver shows on: the X display without its screen number (":0.1" is
 // display ":0"), the Wayland socket, or the driver itself (a console has one display).
 std::string displayOf(const char* driver) {
@@ -126,7 +136,7 @@ class SdlBackend : public Backend {
   public:
     bool open(const DisplayOptions& o, std::string& error, bool& tooSmall) {
         // Without this SDL quietly falls back to an offscreen driver when there is no display.
-        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers());
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
