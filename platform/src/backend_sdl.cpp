@@ -192,7 +192,7 @@ class SdlBackend : public Backend {
     }
 
     void present(const Frame& frame) override {
-        if (!window && !openWindow()) return;
+        if (!window && (windowFailed || !openWindow())) return;
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) return;
         updateView(surface->w, surface->h);
@@ -239,6 +239,7 @@ class SdlBackend : public Backend {
             std::fprintf(stderr, "the window cannot open: %s\n", SDL_GetError());
             if (window) SDL_DestroyWindow(window);
             window = nullptr;
+            windowFailed = true;
             layer().input.push_back(InputEvent{InputKind::Close});
             return false;
         }
@@ -302,6 +303,7 @@ class SdlBackend : public Backend {
     ScreenView view;
     SDL_Window* window = nullptr;  // from the first picture on
     int windowWidth = 0, windowHeight = 0;
+    bool windowFailed = false;
     SDL_Surface* staging = nullptr;  // for window surfaces of another pixel format
     std::unique_ptr<GamepadInput> gamepads = std::make_unique<GamepadInput>();
     std::string shownTitle;
