@@ -120,6 +120,7 @@ int32_t ChessApp::startThinking() {
     // but the view of the game should not depend on when the worker gets the processor.
     stopRequested.store(false);
     clearSearchFlags(StopSearch);
+    noteTimePerMove(gameSettings.timePerMove);
     thinkThread = CreateThread(nullptr, 0, thinkThreadMain, nullptr, 0, nullptr);
     if (!thinkThread) {
         closeForLackOfMemory();
@@ -203,6 +204,7 @@ int32_t ChessApp::onClockTick() {
         return ResultOk;
     }
     meClock.tick();
+    noteTimePerMove(gameSettings.timePerMove);
     if (meClock.moveSeconds >= gameSettings.timePerMove) {
         meClock.moveSeconds = 0;
         requestStop();
@@ -284,7 +286,7 @@ int32_t ChessApp::loadGame() {
     std::memcpy(static_cast<void*>(&pos), &game.head, PositionHeadSize);
     deriveFromPlacement();
     assert(positionIsOk());
-    startGameRecord();
+    startGameRecord(plyCount);
     view.clearHistory();
     view.rebuild(pos);
     InvalidateRect(mainWindow, nullptr, FALSE);

@@ -20,6 +20,13 @@ namespace {
 
 // The game stack's top at the start of the current record: moves above it belong to it.
 int32_t recordStart = -1;
+// The plies the game had played when the engine's game stack began (a loaded game's), which the
+// engine's own move counter does not know of.
+int32_t pliesBeforeStack = 0;
+// The time-per-move settings in force during the current record's searches, in order.
+std::vector<int32_t> timesInForce;
+
+int32_t appendToFile(const std::u16string& path, const std::string& text);
 
 constexpr int NotationPly = 1;  // the move list the notation is generated in
 constexpr size_t LineLength = 79;
@@ -137,7 +144,8 @@ RecordTags currentTags(const ChessApp& app) {
     std::snprintf(date, sizeof date, "%04u.%02u.%02u", unsigned(now.wYear) % 10000,
                   unsigned(now.wMonth) % 100, unsigned(now.wDay) % 100);
     tags.date = date;
-    tags.timePerMove = app.gameSettings.timePerMove;
+    tags.timesPerMove = timesInForce;
+    if (tags.timesPerMove.empty()) tags.timesPerMove.push_back(app.gameSettings.timePerMove);
     tags.depth = depthLimit;
     return tags;
 }
@@ -151,16 +159,43 @@ std::u16string recordFilePath() {
     return folder + u"\\games.pgn";
 }
 
+void markRecordStart() {
+    recordStart = pos.stackTop;
+    timesInForce.clear();
+}
+
 void writeRecord(const ChessApp& app, const char* result, int unseenPlies) {
     const std::string text = gameRecordText(currentTags(app), result, unseenPlies);
     if (!text.empty()) appendToRecordFile(text);
-    startGameRecord();
+    markRecordStart();  // the game goes on from here: its plies before the stack stay counted
+}
+
+// The one line that tells of a record that could not be written.
+void reportUnwrittenRecord(const std::u16string& path) {
+    std::string shown = path.empty() ? std::string("the data folder") : utf8(path.c_str());
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    std::fprintf(stderr,
+                 "Tavrin Chess: the game record cannot be written to %s; the game goes on without it.\n",
+                 shown.c_str());
+}
+
+std::string joined(const std::vector<int32_t>& values) {
+    std::string text;
+    for (int32_t v : values) text += (text.empty() ? "" : ",") + std::to_string(v);
+    return text;
 }
 
 }  // namespace
 
-void startGameRecord() {
-    recordStart = pos.stackTop;
+void startGameRecord(int32_t pliesBefore) {
+    pliesBeforeStack = pliesBefore;
+    markRecordStart();
+}
+
+void noteTimePerMove(int32_t seconds) {
+    if (std::find(timesInForce.begin(), timesInForce.end(), seconds) == timesInForce.end())
+        timesInForce.push_back(seconds);
 }
 
 std::string gameRecordText(const RecordTags& tags, const char* result, int unseenPlies) {
@@ -176,13 +211,17 @@ std::string gameRecordText(const RecordTags& tags, const char* result, int unsee
         moves[i] = pos.gameStack[pos.stackTop].move;
         unmakeMove(pos.sideToMove, moves[i]);
     }
-    char fen[FenBufferSize];
-    positionToFen(fen);
-    // The initial position, whatever its move counters say, needs no set-up tags.
+    char engineFen[FenBufferSize];
+    positionToFen(engineFen);
+    // The engine counts the moves since its game stack began; a loaded game had played more.
+    std::string fen = engineFen;
+    const size_t counterAt = fen.rfind(' ');
+    int moveNumber = counterAt == std::string::npos ? 1 : std::max(1, std::atoi(fen.c_str() + counterAt + 1));
+    moveNumber += pliesBeforeStack / 2;
+    if (counterAt != std::string::npos) fen = fen.substr(0, counterAt + 1) + std::to_string(moveNumber);
+    // The initial position at move 1, whatever its halfmove clock says, needs no set-up tags.
     const std::string initial(StartFen, std::strlen(StartFen) - std::strlen(" 0 1"));
-    const bool fromStart = std::strncmp(fen, initial.c_str(), initial.size()) == 0;
-    const char* counter = std::strrchr(fen, ' ');
-    int moveNumber = fromStart || !counter ? 1 : std::max(1, std::atoi(counter + 1));
+    const bool fromStart = fen.compare(0, initial.size(), initial) == 0 && moveNumber == 1;
 
     std::string text;
     appendTag(text, "Event", "Tavrin Chess game");
@@ -196,7 +235,7 @@ std::string gameRecordText(const RecordTags& tags, const char* result, int unsee
         appendTag(text, "SetUp", "1");
         appendTag(text, "FEN", fen);
     }
-    appendTag(text, "TimePerMove", std::to_string(tags.timePerMove));
+    appendTag(text, "TimePerMove", joined(tags.timesPerMove));
     appendTag(text, "Depth", std::to_string(tags.depth));
     text += '\n';
 
@@ -224,6 +263,13 @@ std::string gameRecordText(const RecordTags& tags, const char* result, int unsee
 
 int32_t appendToRecordFile(const std::string& text) {
     const std::u16string path = recordFilePath();
+    const int32_t result = appendToFile(path, text);
+    if (result != ResultOk) reportUnwrittenRecord(path);
+    return result;
+}
+
+namespace {
+int32_t appendToFile(const std::u16string& path, const std::string& text) {
     if (path.empty()) return ResultWriteFailed;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -261,6 +307,7 @@ int32_t appendToRecordFile(const std::string& text) {
     CloseHandle(file);
     return ok ? ResultOk : ResultWriteFailed;
 }
+}  // namespace
 
 void recordFinishedGame(const ChessApp& app) {
     const char* result = nullptr;

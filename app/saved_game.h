@@ -64,8 +64,8 @@ int32_t readSavedGame(SavedGame& game);
 
 // Checks a stored game completely before any of it reaches the engine: every field in range,
 // the piece sets, occupancy sets, board array, material and king squares consistent, one king
-// per side, a position the program can have saved (White to move, Black not in check, en
-// passant and castling rights that match the men on the board, no castled flag beside a
-// castling right of the same side). Returns nullptr when sound,
-// else what is wrong.
+// per side, a position the program can have saved (White to move, Black not in check, checks on
+// White's king that Black's last move can have given, en passant and castling rights that match
+// the men on the board, no castled flag beside a castling right of the same side, an even ply
+// count of at least 2). Returns nullptr when sound, else what is wrong.
 const char* savedGameProblem(const SavedGame& game);

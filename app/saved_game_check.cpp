@@ -105,15 +105,62 @@ const char* checkKingSquares(const PositionHead& h) {
     return nullptr;
 }
 
+// The men of Black that attack White's king: the king is the one White has, which the placement
+// check has made sure of.
+Bitboard checkersOfWhite(const PositionHead& h) {
+    const Square king = firstOne(h.pieces[White][King]);
+    const Bitboard* black = h.pieces[Black];
+    Bitboard checkers = (stepAttacks[Knight][king] & black[Knight]) |
+                        (stepAttacks[pawnAttackKind[White]][king] & black[Pawn]);
+    for (int d = 0; d < 8; ++d) {
+        const Bitboard blockers = rays[king][d] & h.occupiedAll;
+        if (blockers == 0) continue;
+        const bool towardHigher = d == NorthWest || d == NorthEast || d == East || d == North;
+        const Square nearest = towardHigher ? firstOne(blockers) : lastOne(blockers);
+        const Bitboard sliders = black[Queen] | (d <= NorthEast ? black[Bishop] : black[Rook]);
+        checkers |= sliders & setMask[nearest];
+    }
+    return checkers;
+}
+
+// Whether Black's last move can have given White's king its checks. A move checks with the man
+// it moves and with at most one line it opens, so three checkers never come from one move, and
+// of two one is a bishop, rook or queen whose line was opened. After a double step (the
+// en-passant square tells of one) every checker is the pawn that stepped or a line through the
+// square it left. Run after the placement check.
+const char* checkChecks(const PositionHead& h) {
+    const Bitboard checkers = checkersOfWhite(h);
+    const Bitboard* black = h.pieces[Black];
+    const Bitboard sliders = black[Bishop] | black[Rook] | black[Queen];
+    if (popCount(checkers) > 2) return "White in check from more than two men";
+    if (popCount(checkers) == 2 && (checkers & sliders) == 0) return "a double check no move gives";
+    if (h.epSquare == NoSquare || checkers == 0) return nullptr;
+    const Square king = firstOne(h.pieces[White][King]);
+    const Square left = h.epSquare + 8, stepped = h.epSquare - 8;  // Black's pawn went from left to stepped
+    for (Bitboard b = checkers; b; b &= clearMask[firstOne(b)]) {
+        const Square checker = firstOne(b);
+        if (checker == stepped) continue;
+        bool opened = false;
+        for (int d = 0; d < 8; ++d)
+            opened |=
+                holds(rays[king][d], checker) && holds(rays[king][d], left) && !holds(rays[checker][d], left);
+        if (!opened) return "a check beside an en-passant square that the double step does not give";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const char* savedGameProblem(const SavedGame& game) {
     if (game.computerSeconds < 0 || game.userSeconds < 0) return "a clock is negative";
     if (game.plyCount < 0) return "the ply count is negative";
+    // The game is saved after Black's reply only: an even count of at least one move each.
+    if (game.plyCount < 2 || game.plyCount % 2 != 0) return "a ply count no saved game has";
     if (const char* problem = checkPieceSets(game.head)) return problem;
     if (const char* problem = checkCounters(game.head)) return problem;
     if (const char* problem = checkBoardArray(game)) return problem;
     if (const char* problem = checkGameState(game.head)) return problem;
     if (const char* problem = placementProblem(placementOf(game.head))) return problem;
-    return checkKingSquares(game.head);
+    if (const char* problem = checkKingSquares(game.head)) return problem;
+    return checkChecks(game.head);
 }

@@ -3,6 +3,7 @@
 // handheld's keys and stylus.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -93,6 +94,42 @@ std::string tooSmallMessage(int rotation, int width, int height) {
     return text;
 }
 
+// The video drivers to try, in order. Wayland's socket lies in the runtime folder unless
+// WAYLAND_DISPLAY names it by its full path: without either there is no Wayland display to
+// reach, and trying anyway makes the Wayland library print an error line of its own.
+const char* displayDrivers() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool waylandReachable = (runtime && *runtime) || (wayland && *wayland == '/');
+    return waylandReachable ? "x11,wayland,kmsdrm" : "x11,kmsdrm";
+}
+
+// The display a video driver shows on: the X display without its screen number (":0.1" is
+// display ":0"), the Wayland socket, or the driver itself (a console has one display).
+std::string displayOf(const char* driver) {
+    const std::string name = driver ? driver : "";
+    if (name == "x11") {
+        const char* variable = std::getenv("DISPLAY");
+        std::string display = variable ? variable : "";
+        const size_t colon = display.rfind(':'), dot = display.rfind('.');
+        if (colon != std::string::npos && dot != std::string::npos && dot > colon) display.resize(dot);
+        return "x11 " + display;
+    }
+    if (name == "wayland") {
+        const char* variable = std::getenv("WAYLAND_DISPLAY");
+        return "wayland " + std::string(variable && *variable ? variable : "wayland-0");
+    }
+    return name;
+}
+
+// The scale of a window without --scale: what fits the display less its panels and docks (the
+// whole display where the system does not tell).
+int scaleForUsableArea(int rotation, const SDL_DisplayMode& mode) {
+    SDL_Rect usable{0, 0, mode.w, mode.h};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, mode.w, mode.h};
+    return defaultWindowScale(rotation, usable.w, usable.h);
+}
+
 // The window shows the screen through SDL's window surface: on X11 plain memory copied to the
 // window system, with no OpenGL (whose software driver alone costs tens of megabytes and a thread
 // per core).
@@ -100,7 +137,7 @@ class SdlBackend : public Backend {
   public:
     bool open(const DisplayOptions& o, std::string& error, bool& tooSmall) {
         // Without this SDL quietly falls back to an offscreen driver when there is no display.
-        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers());
         // SDL reads the class from these variables when the video system starts; ones the user
         // has set are kept.
         if (!o.windowClass.empty()) {
@@ -112,6 +149,7 @@ class SdlBackend : public Backend {
             return false;
         }
         initialised = true;
+        display = displayOf(SDL_GetCurrentVideoDriver());
         // X11 has a window surface of its own (shared memory, no OpenGL); Wayland and KMS/DRM
         // have none, and SDL makes one from an accelerated renderer there.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -126,17 +164,9 @@ class SdlBackend : public Backend {
             error = tooSmallMessage(o.rotation, mode.w, mode.h);
             return false;
         }
-        const int width = o.fullscreen ? mode.w : turnedWidth(o.rotation) * o.scale;
-        const int height = o.fullscreen ? mode.h : turnedHeight(o.rotation) * o.scale;
-        window = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!window || !SDL_GetWindowSurface(window)) {
-            error = SDL_GetError();
-            return false;
-        }
-        int shownWidth = 0, shownHeight = 0;
-        SDL_GetWindowSize(window, &shownWidth, &shownHeight);
-        updateView(shownWidth, shownHeight);
+        if (options.scale == 0) options.scale = scaleForUsableArea(o.rotation, mode);
+        windowWidth = o.fullscreen ? mode.w : turnedWidth(o.rotation) * options.scale;
+        windowHeight = o.fullscreen ? mode.h : turnedHeight(o.rotation) * options.scale;
         SDL_StopTextInput();
         wakeEvent = SDL_RegisterEvents(1);
         setWakeHook(wakeSdl);
@@ -169,6 +199,7 @@ class SdlBackend : public Backend {
     }
 
     void present(const Frame& frame) override {
+        if (!window && (windowFailed || !openWindow())) return;
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) return;
         updateView(surface->w, surface->h);
@@ -189,6 +220,7 @@ class SdlBackend : public Backend {
     }
 
     void raise() override {
+        if (!window) return;
         SDL_RestoreWindow(window);
         SDL_RaiseWindow(window);
     }
@@ -196,7 +228,7 @@ class SdlBackend : public Backend {
     // The icon resource holds one picture (its single size); SDL hands it to the window system
     // (_NET_WM_ICON on X11).
     void setIcon(const handheld::BitmapResource& icon) override {
-        if (&icon == shownIcon) return;
+        if (!window || &icon == shownIcon) return;
         shownIcon = &icon;
         std::optional<Surface> image = decodeBmp(icon.file.data(), icon.file.size());
         if (!image) return;
@@ -212,13 +244,37 @@ class SdlBackend : public Backend {
         SDL_FreeSurface(surface);
     }
 
+    std::string displayName() const override { return display; }
+
     void setTitle(const std::u16string& title) override {
         std::string text = toUtf8(title);
-        if (text != shownTitle) SDL_SetWindowTitle(window, text.c_str());
+        if (window && text != shownTitle) SDL_SetWindowTitle(window, text.c_str());
         shownTitle = text;
     }
 
   private:
+    // The window opens with the first picture, not with the back end: a second start of the
+    // program finds the running copy and ends before that, so it never shows a window, and the
+    // running copy keeps the keyboard focus (which a window manager-less X server would move to
+    // nowhere when a window that had it is destroyed). A window that cannot open ends the program.
+    bool openWindow() {
+        window = SDL_CreateWindow(shownTitle.empty() ? "Tavrin" : shownTitle.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                                  options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!window || !SDL_GetWindowSurface(window)) {
+            std::fprintf(stderr, "the window cannot open: %s\n", SDL_GetError());
+            if (window) SDL_DestroyWindow(window);
+            window = nullptr;
+            windowFailed = true;
+            layer().input.push_back(InputEvent{InputKind::Close});
+            return false;
+        }
+        int shownWidth = 0, shownHeight = 0;
+        SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+        updateView(shownWidth, shownHeight);
+        return true;
+    }
+
     // Full screen takes the largest whole scale that fits; a window keeps the scale asked for.
     void updateView(int width, int height) {
         const int scale = options.fullscreen ? fittingScale(options.rotation, width, height) : options.scale;
@@ -268,9 +324,12 @@ class SdlBackend : public Backend {
     }
 
     bool initialised = false;
+    std::string display;
     DisplayOptions options;
     ScreenView view;
-    SDL_Window* window = nullptr;
+    SDL_Window* window = nullptr;  // from the first picture on
+    int windowWidth = 0, windowHeight = 0;
+    bool windowFailed = false;
     SDL_Surface* staging = nullptr;  // for window surfaces of another pixel format
     std::unique_ptr<GamepadInput> gamepads = std::make_unique<GamepadInput>();
     std::string shownTitle;

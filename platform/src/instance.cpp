@@ -1,6 +1,8 @@
-// Finding and raising a window of another process of the same user: each top-level window of an
-// application class listens on a Unix socket named after its class, in a folder only the user can
-// enter (${XDG_RUNTIME_DIR}/tavrin-platform, else /tmp/tavrin-platform-<uid>). FindWindowW asks
+// Finding and raising a window of another process of the same user on the same display: each
+// top-level window of an application class listens on a Unix socket named after its class and the
+// display, in a folder only the user can enter (${XDG_RUNTIME_DIR}/tavrin-platform, else
+// /tmp/tavrin-platform-<uid>). A copy on another display of the same user is not found: raised
+// there, it would stay out of the user's sight while the new start ended. FindWindowW asks
 // the socket for the window's title; SetForegroundWindow asks it to raise the window.
 #include <poll.h>
 #include <sys/socket.h>
@@ -51,6 +53,9 @@ std::string socketPath(const std::u16string& className) {
     if (folder.empty()) return {};
     uint64_t hash = 1469598103934665603ull;
     for (char16_t c : lowerAscii(className)) hash = (hash ^ uint64_t(c)) * 1099511628211ull;
+    const std::string display = layer().backend ? layer().backend->displayName() : std::string();
+    hash = (hash ^ 0x10000u) * 1099511628211ull;  // apart from any character of the class name
+    for (unsigned char c : display) hash = (hash ^ uint64_t(c)) * 1099511628211ull;
     char name[40];
     std::snprintf(name, sizeof name, "/%016llx.sock", static_cast<unsigned long long>(hash));
     std::string path = folder + name;

@@ -179,6 +179,8 @@ class Backend {
     // The application window's icon (a BMP resource), for the window system's title bars and docks.
     virtual void setIcon(const handheld::BitmapResource&) {}
     virtual bool hasDisplay() const { return true; }
+    // Which display the windows appear on; copies of a program find each other only on the same.
+    virtual std::string displayName() const { return "headless"; }
 };
 
 struct Layer {
@@ -258,7 +260,7 @@ bool startLayer(std::unique_ptr<Backend> backend, bool testMode, bool sixteenCol
 void stopLayer();
 std::unique_ptr<Backend> makeHeadlessBackend(bool fakeClock);
 struct DisplayOptions {
-    int scale = 2;  // a window's scale; full screen takes the largest that fits
+    int scale = 0;  // a window's scale, 0 for the one that fits; full screen takes the largest that fits
     bool fullscreen = false;
     int rotation = 0;  // 0, 90 or 270 degrees clockwise
     // The window's class on X11 and its app id on Wayland, by which docks and task bars match

@@ -43,6 +43,10 @@ int fittingScale(int rotation, int width, int height) {
     return std::max(0, std::min(width / turnedWidth(rotation), height / turnedHeight(rotation)));
 }
 
+int defaultWindowScale(int rotation, int usableWidth, int usableHeight) {
+    return std::clamp(fittingScale(rotation, usableWidth, usableHeight), 1, 2);
+}
+
 ScreenView centredView(int rotation, int scale, int width, int height) {
     ScreenView v;
     v.rotation = rotation;

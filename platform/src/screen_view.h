@@ -21,6 +21,9 @@ int turnedWidth(int rotation);   // the picture's width on the display: 240 or 3
 int turnedHeight(int rotation);  // 320 or 240
 // The largest whole scale at which the turned screen fits width x height; 0 when none does.
 int fittingScale(int rotation, int width, int height);
+// A window's scale when none was asked for: the larger of 2 and 1 at which the turned screen fits
+// the display's usable area (width x height), else 1.
+int defaultWindowScale(int rotation, int usableWidth, int usableHeight);
 ScreenView centredView(int rotation, int scale, int width, int height);
 
 // Draws the screen (0x00RRGGBB, 240 x 320) into a 32-bit 0x00RRGGBB target of width x height

@@ -159,6 +159,16 @@ PieceColours coloursOf(const SquareStyle& style, bool blackPiece) {
     return {Black, blackPiece ? White : Black, false};
 }
 
+// The body of a piece: white for White, black for Black, hatched on a black square. Selected in
+// the two-tone set it carries the selection's dots of the other colour instead: a large piece
+// leaves the dotted background no room but the cursor frame's line, and the frame covers that
+// line, so without them a selected piece under the cursor looked unselected.
+uint8_t bodyColour(const SquareStyle& style, const PieceColours& colours, bool blackPiece, int x, int y) {
+    const uint8_t own = blackPiece ? Black : White, other = blackPiece ? White : Black;
+    if (style.twoTone && style.selected) return selectionDotAt(x, y) ? other : own;
+    return !blackPiece || (colours.hatchedBody && (x + y) % 4 == 0) ? White : Black;
+}
+
 Image drawSquare(int type, bool blackPiece, const SquareStyle& style) {
     Image image(art::BoardSize, art::BoardSize, White);
     for (int y = 0; y < image.height; ++y)
@@ -185,7 +195,7 @@ Image drawSquare(int type, bool blackPiece, const SquareStyle& style) {
                     image.at(x, y) = colours.outline;
                     break;
                 case '#':
-                    image.at(x, y) = !blackPiece || (colours.hatchedBody && (x + y) % 4 == 0) ? White : Black;
+                    image.at(x, y) = bodyColour(style, colours, blackPiece, x, y);
                     break;
                 case 'x':
                     image.at(x, y) = colours.detail;

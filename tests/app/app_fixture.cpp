@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/dialogs.h"
+#include "app/game_record.h"
 #include "app/saved_game.h"
 #include "app/scramble.h"
 #include "engine/notation/fen.h"
@@ -29,6 +30,7 @@ void rebuildApplication() {
     new (&chessApp) ChessApp();
     newGameSetup();
     resetGameState();
+    startGameRecord();  // at the fresh position, as the program's start has it
     aboutShowsSecond = 0;
 }
 

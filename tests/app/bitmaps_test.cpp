@@ -232,4 +232,38 @@ TEST(Bitmaps, TheCursorFrameStandsOutOnEverySquare) {
     }
 }
 
+// In the two-tone set a selected piece differs from the same piece unselected away from the
+// cursor frame's line too, so the selection shows while the cursor sits on it: the frame covers
+// that line and leaves the rest. The difference lies in the piece itself, row by row: on a large
+// piece the halo leaves the dotted background no room but the frame's line. Each selected
+// two-tone bitmap is compared with its plain twin (same piece, side and square colour) inside the
+// frame, where the frame leaves both as they are.
+TEST(Bitmaps, ASelectedTwoTonePieceShowsBesideTheCursorFrame) {
+    int pairs = 0;
+    for (const BitmapEntry& selected : boardBitmapList) {
+        if (!selected.twoTone || !selected.selected || selected.pieceType == 0) continue;
+        for (const BitmapEntry& plain : boardBitmapList) {
+            if (!plain.twoTone || plain.selected || plain.pieceType != selected.pieceType ||
+                plain.blackPiece != selected.blackPiece || plain.dark != selected.dark)
+                continue;
+            SCOPED_TRACE(selected.file);
+            ++pairs;
+            const BmpImage a = readBmp(folder() + "/" + selected.file),
+                           b = readBmp(folder() + "/" + plain.file);
+            ASSERT_TRUE(a.ok() && b.ok());
+            int differing = 0, rows = 0;
+            for (int y = 2; y <= 13; ++y) {
+                int inRow = 0;
+                for (int x = 2; x <= 13; ++x) inRow += a.at(x, y) != b.at(x, y);
+                differing += inRow;
+                rows += inRow > 0;
+            }
+            // A texture across the piece, not a stray pixel (the slim king's body holds 8 dots).
+            EXPECT_GE(differing, 8) << "pixels inside the frame that differ";
+            EXPECT_GE(rows, 3) << "rows inside the frame that differ";
+        }
+    }
+    EXPECT_EQ(pairs, 24);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Full screen and rotation in a real X server (Xvfb) of a handheld's display size: the screenshot
+# Full screen, rotation and the window's size in a real X server (Xvfb) of a handheld's display size: the screenshot
 # of the whole display must equal, pixel for pixel, the program's own 240 x 320 frame turned,
 # scaled and centred on black by ImageMagick. The direction keys turn with the picture (the
 # display's right is the board's up at 90 degrees), and a display too small for the picture in
@@ -53,6 +53,44 @@ check_display() {  # check_display SIZE SCALE ROTATION KEY CURSOR OPTIONS...
     fi
 }
 
+# A window without --scale on a display of SIZE must open at WIDTHxHEIGHT (no window manager: the
+# display's usable area is all of it).
+check_window() {  # check_window SIZE EXPECTED OPTIONS...
+    local size=$1 expected=$2
+    shift 2
+    local case_dir=$work/window-$size-${*// /}
+    mkdir -p "$case_dir"
+    local shown
+    shown=$(xvfb-run -a -s "-screen 0 ${size}x24" bash "$0" --window "$chess" "$case_dir" "$@" || true)
+    if [ "$shown" = "$expected" ]; then
+        echo "$size $*: the window is $shown"
+    else
+        echo "FAILED: $size $*: the window is '$shown', wanted $expected"
+        failed=1
+    fi
+}
+
+if [ "${1:-}" = --window ]; then
+    shift
+    chess=$1 out=$2
+    shift 2
+    export XDG_CONFIG_HOME=$out/config XDG_RUNTIME_DIR=$out/runtime
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    "$chess" "$@" 2>"$out/stderr.txt" &
+    pid=$!
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name 'Tavrin Chess' 2>/dev/null | head -1 || true)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] && eval "$(xdotool getwindowgeometry --shell "$window")" && echo "${WIDTH}x${HEIGHT}"
+    kill -TERM $pid
+    wait $pid || true
+    exit 0
+fi
+
 if [ "${1:-}" = --inside ]; then
     shift
     chess=$1 out=$2 key=$3
@@ -84,6 +122,12 @@ check_display 320x240 1 270 Left e3 --fullscreen --rotate=270
 check_display 320x240 1 90 Up d2 --fullscreen --rotate=90
 check_display 480x640 2 0 Up e3 --fullscreen
 check_display 800x600 1 0 Down e1 --fullscreen
+
+check_window 640x480 240x320
+check_window 320x240 320x240 --rotate=90
+check_window 640x480 640x480 --rotate=270
+check_window 1920x1080 480x640
+check_window 640x480 720x960 --scale=3
 
 # Unturned, the 240 x 320 picture does not fit a 320 x 240 display: said, with the turn to use.
 message=$(xvfb-run -a -s "-screen 0 320x240x24" env XDG_RUNTIME_DIR="$work" "$chess" --fullscreen 2>&1 && echo "rc 0" ||

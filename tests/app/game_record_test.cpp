@@ -208,7 +208,7 @@ TEST_F(GameRecordTest, TheNotationOfEveryKindOfMove) {
         const int top = pos.stackTop;
         char fenBefore[FenBufferSize], fenAfter[FenBufferSize];
         positionToFen(fenBefore);
-        const std::string text = gameRecordText({"Player", "2026.12.24", 15, 8}, game.result);
+        const std::string text = gameRecordText({"Player", "2026.12.24", {15}, 8}, game.result);
         positionToFen(fenAfter);
         EXPECT_STREQ(fenAfter, fenBefore);
         EXPECT_EQ(pos.stackTop, top);
@@ -219,6 +219,36 @@ TEST_F(GameRecordTest, TheNotationOfEveryKindOfMove) {
     }
     EXPECT_NE(all.find("1... b1=Q+ 2. Kd2 Qb4+ 3. Ke3 *"), std::string::npos) << all;
     EXPECT_EQ(readFile(recordFile()), all);
+    checkWithChessJs();
+}
+
+// A game continued after a restart: its record starts from the loaded position with the move
+// number the game had reached (the saved ply count tells it), and names every time per move the
+// computer's answers were made under, not only the setting at the moment of writing.
+TEST_F(GameRecordTest, AContinuedGameKeepsItsMoveNumberAndItsTimesPerMove) {
+    play("e2e4");
+    play("g1f3");
+    ASSERT_EQ(chessApp.plyCount, 4);
+    restartProgram();
+    setDepth(3);
+    ASSERT_EQ(chessApp.plyCount, 4);
+    chessApp.gameSettings.timePerMove = 5;
+    play("d2d3");
+    chessApp.gameSettings.timePerMove = 30;
+    play("b1c3");
+    chessApp.gameSettings.timePerMove = 10;  // set after the last answer: no move was made under it
+    expectGame("*", "open");
+    newGame();
+
+    const std::string text = readFile(recordFile());
+    EXPECT_EQ(count(text, "[Event "), 1) << text;
+    const size_t fenAt = text.find("[FEN \"");
+    ASSERT_NE(fenAt, std::string::npos) << text;
+    const std::string fen = text.substr(fenAt + 6, text.find('"', fenAt + 6) - fenAt - 6);
+    EXPECT_EQ(fen.substr(fen.rfind(' ') + 1), "3") << fen;
+    EXPECT_NE(text.find("\n\n3. d3 "), std::string::npos) << text;
+    EXPECT_NE(text.find(" 4. Nc3 "), std::string::npos) << text;
+    EXPECT_EQ(count(text, "[TimePerMove \"5,30\"]\n"), 1) << text;
     checkWithChessJs();
 }
 
@@ -262,7 +292,12 @@ TEST_F(GameRecordTest, ARecordThatCannotBeWrittenChangesNothingElse) {
         boxes.clear();
         obstacle.make(recordFolder(), recordFile(), elsewhere);
         setPosition("rnbqkbnr/pppp1ppp/8/4p3/8/5P2/PPPPP1PP/RNBQKBNR w KQkq - 0 2");
+        testing::internal::CaptureStderr();
         play("g2g4");
+        // One line says where the record could not go; the game goes on.
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(said, "\n"), 1) << said;
+        EXPECT_NE(said.find(recordFile()), std::string::npos) << said;
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, u"I won");
         EXPECT_EQ(chessApp.state, UserToMove);

@@ -306,6 +306,7 @@ TEST_F(Painting, TheHistoryColumnShowsTenEntriesAndOnlyWhenItChanged) {
 TEST_F(Painting, ALoadedGameIsWhatTheFirstPaintShows) {
     startProgram();
     ASSERT_TRUE(setPositionFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4"));
+    chessApp.plyCount = 6;  // three moves each, as the game saved them
     ASSERT_EQ(chessApp.saveGame(), ResultOk);
     restartProgram();
     EXPECT_EQ(chessApp.view.grid.pieceAt(7, 3), 32);  // the White queen on h5

@@ -315,6 +315,55 @@ TEST_F(SavedGameTest, DamagedValuesAreIgnoredAndShowTheInitialPosition) {
     }
 }
 
+// Values that pass every field check but that the program cannot have written: it saves after
+// Black's reply only (an even ply count of at least 2), and then White's king stands in the checks
+// of Black's last move, which gives at most two, one of them along a line it opened; after a
+// double step the checks come from the pawn or through the square it left. Shapes found by
+// fuzzing, with the near misses that a game can reach beside them.
+TEST_F(SavedGameTest, ValuesNoGameCanHaveLeftAreIgnored) {
+    const struct {
+        const char* what;
+        const char* fen;
+        const char* epSquare;  // set in the head directly, as a stored value holds it
+        int32_t plies;
+        bool taken;
+    } cases[] = {
+        {"no move played", MiddleGame, nullptr, 0, false},
+        {"only White's move", MiddleGame, nullptr, 1, false},
+        {"an odd ply count", MiddleGame, nullptr, 17, false},
+        {"the largest, odd, ply count", MiddleGame, nullptr, 2147483647, false},
+        {"one move each", MiddleGame, nullptr, 2, true},
+        {"three checkers", "k3r3/8/8/8/1b6/3n4/8/4K3 w - - 0 30", nullptr, 58, false},
+        {"two knights", "k7/8/8/8/8/3n1n2/8/4K3 w - - 0 30", nullptr, 58, false},
+        {"a knight and a pawn", "k7/8/8/8/8/5n2/3p4/4K3 w - - 0 30", nullptr, 58, false},
+        {"a knight and a bishop's opened line", "k7/8/8/8/1b6/3n4/8/4K3 w - - 0 30", nullptr, 58, true},
+        {"a rook and a queen", "k7/8/8/8/8/8/3q4/r3K3 w - - 0 30", nullptr, 58, true},
+        {"a knight's check after a double step", "k7/8/8/3p4/7K/5n2/8/8 w - - 0 30", "d6", 58, false},
+        {"a pawn's and a knight's after a double step", "k7/8/8/3p4/4K3/8/5n2/8 w - - 0 30", "d6", 58, false},
+        {"a rook's along the file after a double step", "k7/8/8/3p4/8/8/8/r3K3 w - - 0 30", "d6", 58, false},
+        {"the stepping pawn's check", "k7/8/8/3p4/4K3/8/8/8 w - - 0 30", "d6", 58, true},
+        {"a bishop's line through the square left", "k1b5/8/4K3/3p4/8/8/8/8 w - - 0 30", "d6", 58, true},
+        {"a rook's line through the square left", "k7/r5K1/8/3p4/8/8/8/8 w - - 0 30", "d6", 58, true},
+        {"a double step without a check", "k7/8/8/3p4/8/8/8/4K3 w - - 0 30", "d6", 58, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavedGame g = gameOf(c.fen, 105, 190, c.plies);
+        if (c.epSquare) g.head.epSquare = int16_t(sq(c.epSquare));
+        writeSavedBytes(bytesOf(g));
+        restartProgram();
+        if (!c.taken) {
+            expectInitialGame();
+            continue;
+        }
+        EXPECT_EQ(chessApp.plyCount, c.plies);
+        EXPECT_EQ(pos.epSquare, c.epSquare ? sq(c.epSquare) : NoSquare);
+        char fen[FenBufferSize];
+        positionToFen(fen);
+        EXPECT_EQ(firstFields(fen, 2), firstFields(c.fen, 2));
+    }
+}
+
 TEST_F(SavedGameTest, RandomBytesNeverReachTheEngine) {
     std::mt19937 random(20240607);
     for (int round = 0; round < 40; ++round) {

@@ -28,6 +28,21 @@ TEST(ScreenView, TheLargestWholeScaleThatFitsIsChosenAndCentred) {
     }
 }
 
+// Without --scale the window takes 2 where it fits the display's usable area, else 1; a
+// display too small even for 1 is refused before (the message names the turn that would fit).
+TEST(ScreenView, AWindowWithoutAScaleFitsTheUsableArea) {
+    const struct {
+        int rotation, width, height, scale;
+    } cases[] = {
+        {0, 640, 480, 1},    {0, 640, 452, 1},   {90, 320, 240, 1}, {270, 320, 240, 1}, {0, 480, 640, 2},
+        {0, 480, 639, 1},    {0, 479, 700, 1},   {90, 640, 480, 2}, {90, 640, 452, 1},  {0, 1920, 1050, 2},
+        {90, 1920, 1050, 2}, {0, 3840, 2100, 2}, {0, 200, 200, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(defaultWindowScale(c.rotation, c.width, c.height), c.scale)
+            << c.width << "x" << c.height << " turned " << c.rotation;
+}
+
 TEST(ScreenView, WindowPointsMapToTheScreenPointTheyShow) {
     // At 90 degrees the screen's top edge is on the right: its top-left corner is the picture's
     // top-right corner.
