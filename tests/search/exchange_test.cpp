@@ -9,6 +9,7 @@
 #include "engine/board/bits.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/movegen/movegen.h"
 #include "engine/search/bench_positions.h"
 #include "engine/search/exchange.h"
@@ -70,7 +71,7 @@ TEST_F(ExchangeTest, LosingCaptureIsMarkedForTheQuiescenceSearch) {
     ASSERT_EQ(plyMoves[2] - plyMoves[1], 1);
     boundQuiescenceCaptures(1, 0);
     selectBestQuiescenceCapture(plyMoves[1], 1);
-    EXPECT_EQ(plyMoves[1]->score, -32767);
+    EXPECT_EQ(plyMoves[1]->score, -ScoreMax);
 
     ASSERT_TRUE(setUpFen("4k3/8/4p3/3n4/4P3/8/8/4K3 w - - 0 1"));
     startPly(1);
