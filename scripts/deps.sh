@@ -11,7 +11,7 @@ packages=(
     stockfish nodejs
     xboard polyglot fairymax
     dpkg-dev file man-db desktop-file-utils appstream lintian
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format python3
 )
 
 missing=()

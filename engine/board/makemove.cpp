@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/board/castling.h"
+#include "engine/board/move.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/move.h"
 
 #ifdef TAVRIN_CHECK_POSITION
 bool positionChecks = true;

@@ -11,9 +11,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "engine/board/move.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/move.h"
 
 // Debug builds check the whole position after every make and unmake while this is true
 // (the default when TAVRIN_CHECK_POSITION is defined). Release builds never check.

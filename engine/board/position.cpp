@@ -3,11 +3,10 @@
 
 #include <cstring>
 
-#include "engine/board/search_tables.h"
+#include "engine/board/move.h"
 #include "engine/board/squares.h"
 #include "engine/board/table_builders.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/movegen.h"
 
 Position pos;
 uint64_t hashKey;
@@ -16,6 +15,9 @@ int32_t lastIrreversible;
 int32_t gamePhase;
 
 namespace {
+
+void clearNothing() {}
+GameTablesClearer clearGameTables = clearNothing;
 
 void placeInitialPieces() {
     // Rank 1 and rank 8 hold the same piece types; the pawns stand on ranks 2 and 7.
@@ -100,10 +102,13 @@ void resetGameHistory() {
     pos.gameStack[0].hashKey = hashKey;
 }
 
+void setGameTablesClearer(GameTablesClearer clear) {
+    clearGameTables = clear ? clear : clearNothing;
+}
+
 void resetGameState() {
     resetGameHistory();
-    clearHashTables();
-    clearPawnHashTables();
+    clearGameTables();
 }
 
 void computeKeys() {

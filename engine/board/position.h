@@ -109,7 +109,13 @@ extern int32_t lastIrreversible;
 extern int32_t gamePhase;
 
 void newGameSetup();
+// Starts the game history afresh and empties the tables that remember earlier positions: the
+// search's transposition tables and the evaluation's pawn-hash tables. Those belong to the
+// layers above the board, so the engine's start-up (engine/game/engine_init.h) installs the
+// function that clears them; before it there is nothing to clear.
 void resetGameState();
+using GameTablesClearer = void (*)();
+void setGameTablesClearer(GameTablesClearer clear);  // nullptr: clear nothing
 // The game-history part of resetGameState alone: the hash tables keep their contents.
 void resetGameHistory();
 void computeKeys();

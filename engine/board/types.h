@@ -7,7 +7,7 @@ using Bitboard = uint64_t;  // square s is the bit of value 2^(63 - s): a1 is th
 using Square = int;         // 0 (a1) to 63 (h8); -1 means no square where one is stored
 using Side = int;           // White or Black; the other side is side ^ 1
 using PieceType = int;      // NoPiece .. King, never carries a colour
-using Move = uint32_t;      // the move word, see engine/movegen/move.h
+using Move = uint32_t;      // the move word, see engine/board/move.h
 
 constexpr Side White = 0;
 constexpr Side Black = 1;
@@ -39,9 +39,15 @@ enum Direction : int {
 };
 constexpr int directionStep[8] = {-9, -7, 7, 9, -8, -1, 1, 8};
 
-constexpr int rowOf(Square s) { return s >> 3; }
-constexpr int columnOf(Square s) { return s & 7; }
-constexpr Square makeSquare(int row, int column) { return row * 8 + column; }
+constexpr int rowOf(Square s) {
+    return s >> 3;
+}
+constexpr int columnOf(Square s) {
+    return s & 7;
+}
+constexpr Square makeSquare(int row, int column) {
+    return row * 8 + column;
+}
 
 // Castling rights, each bit set while the right still exists.
 constexpr int WhiteKingSide = 1;

@@ -1,11 +1,11 @@
 // Piece activity: the shared mobility measure, the four per-piece terms of stage two and the
 // two cheap stage-one terms (trapped bishops, heavy pieces on the seventh rank).
 #include "engine/board/attacks.h"
+#include "engine/board/move.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_support.h"
 #include "engine/eval/eval_terms.h"
-#include "engine/movegen/move.h"
-#include "engine/search/exchange.h"
+#include "engine/eval/exchange.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The move store and the generators that fill the per-ply lists for the side to move.
+// The generators that fill the per-ply lists for the side to move.
 // Every generator appends at the end of its ply's list, so the staged picker can build one
 // list from several calls.
 #include "engine/movegen/movegen.h"
@@ -10,8 +10,6 @@
 #include "engine/board/makemove.h"
 #include "engine/board/squares.h"
 
-ScoredMove moveStore[MoveStoreSize];
-ScoredMove* plyMoves[PlyListCount + 1];
 ScoredMove* moveCursor;
 int32_t generatedMoveCount;
 

@@ -1,26 +1,12 @@
-// The per-ply move lists and the generators that fill them for the side to move.
+// The generators that fill the per-ply move lists (engine/board/move.h) for the side to move.
 #pragma once
 
 #include "engine/board/attacks.h"
 #include "engine/board/castling.h"
+#include "engine/board/move.h"
 #include "engine/board/position.h"
 #include "engine/movegen/move.h"
 
-struct ScoredMove {
-    Move move;
-    int32_t score;
-};
-
-// A position has at most 218 legal moves and no generator call for one ply yields more
-// than the pseudo-legal moves of that position, so every ply of the deepest search path
-// fits in MaxMovesPerPly entries: the store cannot overflow and the generators need no
-// capacity checks.
-constexpr int MaxMovesPerPly = 256;
-constexpr int PlyListCount = MaxPly + 2;  // plyMoves holds plies 0 to MaxPly + 1
-constexpr int MoveStoreSize = PlyListCount * MaxMovesPerPly;
-
-extern ScoredMove moveStore[MoveStoreSize];
-extern ScoredMove* plyMoves[PlyListCount + 1];
 extern ScoredMove* moveCursor;
 extern int32_t generatedMoveCount;
 

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/board/move.h"
 #include "engine/board/placement_check.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/move.h"
 
 namespace {
 

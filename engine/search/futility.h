@@ -8,9 +8,9 @@
 
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
+#include "engine/board/move.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/move.h"
 #include "engine/search/search_state.h"
 
 // attackersOf(t, side) is side's king alone; the cheap attackers are looked at first.

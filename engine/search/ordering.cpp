@@ -10,7 +10,7 @@
 #include "engine/board/castling.h"
 #include "engine/board/squares.h"
 #include "engine/board/tables.h"
-#include "engine/search/exchange.h"
+#include "engine/eval/exchange.h"
 #include "engine/search/search_state.h"
 
 int32_t history[2][4096];

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "engine/board/attacks.h"
+#include "engine/board/move.h"
 #include "engine/board/position.h"
 #include "engine/board/score.h"
-#include "engine/movegen/move.h"
 
 // Depth is counted in twelfths of a ply.
 constexpr int OnePly = 12;

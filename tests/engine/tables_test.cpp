@@ -5,7 +5,9 @@
 #include <set>
 
 #include "engine/board/attacks.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
+#include "engine/eval/pawn_hash.h"
+#include "engine/search/transposition.h"
 #include "engine_test_support.h"
 
 namespace {

@@ -4,9 +4,11 @@
 
 #include "engine/board/position.h"
 #include "engine/board/score.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_terms.h"
+#include "engine/eval/pawn_hash.h"
+#include "engine/search/transposition.h"
 #include "tests/eval/eval_test_support.h"
 
 namespace {

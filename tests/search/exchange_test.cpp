@@ -10,9 +10,9 @@
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
 #include "engine/board/score.h"
+#include "engine/eval/exchange.h"
 #include "engine/movegen/movegen.h"
 #include "engine/search/bench_positions.h"
-#include "engine/search/exchange.h"
 #include "engine/search/ordering.h"
 #include "tests/search/search_test_support.h"
 

@@ -13,10 +13,10 @@
 #include "engine/board/position.h"
 #include "engine/board/score.h"
 #include "engine/board/tables.h"
+#include "engine/eval/exchange.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/search/bench_positions.h"
-#include "engine/search/exchange.h"
 #include "engine/search/ordering.h"
 #include "tests/search/search_test_support.h"
 

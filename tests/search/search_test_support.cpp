@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
+#include "engine/game/engine_init.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/search/search_state.h"

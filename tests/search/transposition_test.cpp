@@ -3,7 +3,8 @@
 
 #include "engine/board/position.h"
 #include "engine/board/score.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
+#include "engine/eval/pawn_hash.h"
 #include "engine/search/transposition.h"
 #include "tests/search/search_test_support.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/board/attacks.h"
+#include "engine/board/move.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/move.h"
 
 // Gain for the moving side of the capture (or move) m in the current position; negative
 // when the capture loses material. Does not change the position.
