@@ -106,7 +106,8 @@ template <bool Traced>
         trace->material[Black] = pos.material[Black];
     }
 
-    if (alpha > MateThreshold || beta < -MateThreshold) return earlyReturn<Traced>(EvalPath::MateWindow, m, trace);
+    if (alpha > MateThreshold || beta < -MateThreshold)
+        return earlyReturn<Traced>(EvalPath::MateWindow, m, trace);
     // The specialist endings all have a side with nothing but its king: one test for the common case.
     if (pos.material[White] == 0 || pos.material[Black] == 0) [[unlikely]] {
         if (pos.material[White] + pos.material[Black] == 100)

@@ -58,7 +58,7 @@ TEST_F(ProducedSets, TheEndgameKingNeedsTheEnemyWeakPawns) {
 TEST_F(ProducedSets, SetsLeftByAnEarlierEvaluationDoNotCount) {
     ASSERT_TRUE(setUpFen(Middlegame));
     evaluate(-ScoreMax, ScoreMax);  // produces everything for this position
-    prepareEvaluation();      // a new evaluation starts
+    prepareEvaluation();            // a new evaluation starts
     EXPECT_DEATH(countThreats(White), "not produced");
     EXPECT_DEATH(evaluateRooks(White), "not produced");
     // A specialist's evaluation produces nothing either.
