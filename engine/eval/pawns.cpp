@@ -80,6 +80,9 @@ int32_t pawnStructure() {
         weak |= onFile;
     }
 
+    // Closed positions count against the root side alone. The pawn cache is keyed by the pawns
+    // and the phase, not by the root side, on purpose: the root side stays the same through a
+    // search, and an entry left by a search for the other side is taken as it stands.
     if (side == rootSide) {
         if (popCount(own) == 8) score -= 10;
         if ((enemy & pawnCentre[opp]) == pawnCentre[opp]) score -= 10;

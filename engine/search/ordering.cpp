@@ -28,6 +28,14 @@ namespace {
 constexpr int32_t EvasionCaptureBase = 2000 - ScoreMax;
 constexpr int32_t EvasionKillerScore = 1000 - ScoreMax;
 
+// A quiet castling move is ordered this much above its history and centre terms.
+constexpr int32_t CastlingOrderBonus = 500;
+// Root moves: captures and promotions from this below their gain, other moves further below.
+constexpr int32_t RootCaptureOffset = 1000;
+constexpr int32_t RootQuietOffset = 3000;
+// The capture stage's scores count the exchange value this many times, plus the victim.
+constexpr int32_t CaptureExchangeWeight = 12;
+
 // The order in which pickMove draws its moves, top to bottom. Each stage hands over to the
 // next one when it has nothing (more) to give.
 constexpr PickStageCode pickSequence[] = {
@@ -202,7 +210,7 @@ void orderQuietMoves(ScoredMove* first, ScoredMove* end, Side us) {
         const Move m = e->move;
         const int32_t counter = history[us][m & FromToMask];
         historyBits |= uint32_t(counter);
-        e->score = counter + centreTerm(m) + (isCastling(m) ? 500 : 0);
+        e->score = counter + centreTerm(m) + (isCastling(m) ? CastlingOrderBonus : 0);
     }
     const int n = int(end - first);
 #if defined(__SSE2__)
@@ -280,10 +288,10 @@ void orderRootMoves() {
         PieceType captured = pos.board[moveTo(m)];
         int score;
         if (captured || movePromotion(m)) {
-            score = attacker < pieceValue[captured] ? pieceValue[captured] - attacker - 1000
-                                                    : staticExchange(m) - 1000;
+            score = attacker < pieceValue[captured] ? pieceValue[captured] - attacker - RootCaptureOffset
+                                                    : staticExchange(m) - RootCaptureOffset;
         } else {
-            score = staticExchange(m) - 3000;
+            score = staticExchange(m) - RootQuietOffset;
         }
         e->score = score + centreTerm(m) + passedPawnTerm(m, us);
     }
@@ -369,11 +377,11 @@ void scoreEvasions(int ply) {
 
 namespace {
 
-// The capture stage's scores: the exchange value counts twelve times the victim. They are
+// The capture stage's scores: CaptureExchangeWeight times the exchange value plus the victim. They are
 // found only as far as the picks need them (selectBestOfBounds). The list first holds an upper
 // bound of each score: the exchange never gains more than its first capture.
 inline int32_t captureScoreBound(Move m) {
-    return 12 * firstCaptureGain(m) + pieceValue[pos.board[moveTo(m)]];
+    return CaptureExchangeWeight * firstCaptureGain(m) + pieceValue[pos.board[moveTo(m)]];
 }
 
 void boundCaptures(ScoredMove* first, ScoredMove* end) {
@@ -382,7 +390,8 @@ void boundCaptures(ScoredMove* first, ScoredMove* end) {
 
 // Out of line, so that the exchange loop keeps its values in registers of its own.
 __attribute__((noinline)) int32_t captureScore(Move m, Side us) {
-    return 12 * exchangeGain(m, us, exchangeSliders(), INT32_MIN) + pieceValue[pos.board[moveTo(m)]];
+    return CaptureExchangeWeight * exchangeGain(m, us, exchangeSliders(), INT32_MIN) +
+           pieceValue[pos.board[moveTo(m)]];
 }
 
 // selectBest for the capture stage. The last entry is the one left, whatever its score. A

@@ -67,6 +67,17 @@ inline bool droppedBeforeMake(Side us, Move m, const CheckSquares& checks, int32
     return dropped;
 }
 
+// The null move: tried when the side to move leads beta by more than this much material less,
+// and has more than a minor piece's worth of pieces; the reply is searched this much shallower.
+constexpr int32_t NullMoveMaterialMargin = 100;
+constexpr int32_t NullMoveMinPieceMaterial = 350;
+constexpr int NullMoveReduction = 3 * OnePly;
+// Near the leaves, the least margins for the positional terms: razoring at three plies left,
+// futility at two and at one.
+constexpr int32_t RazoringMargin = 1100;
+constexpr int32_t FutilityMarginTwoPlies = 550;
+constexpr int32_t FutilityMarginOnePly = 300;
+
 // queenThreatAt holds this while the node at that ply has not needed the threat yet.
 constexpr int16_t ThreatNotLookedAt = -1;
 
@@ -209,16 +220,16 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
 
     // Step 12: the null move, with the threat extension when passing would be mated.
     if (searchFlagSet(UseNullMove) && last != NullMove && depth > OnePly && kind == NonPvNode && !inCheck &&
-        materialBalance(us) + 100 > beta && beta > ply - ScoreMax && nullAllowed &&
-        pos.pieceMaterial[us] > 350) {
+        materialBalance(us) + NullMoveMaterialMargin > beta && beta > ply - ScoreMax && nullAllowed &&
+        pos.pieceMaterial[us] > NullMoveMinPieceMaterial) {
         startPly(ply);
         makeNullMove(us);
         prefetchHash(them);
-        int32_t v = -search(ply + 1, depth - 3 * OnePly, -beta, 1 - beta, kind);
+        int32_t v = -search(ply + 1, depth - NullMoveReduction, -beta, 1 - beta, kind);
         unmakeNullMove(us);
         if (v >= beta) return v;
         // Passing is answered by a mate: the threat deserves a deeper look.
-        if (depth - 3 * OnePly >= 1 && materialBalance(us) > beta && v <= 1 - MateThreshold) {
+        if (depth - NullMoveReduction >= 1 && materialBalance(us) > beta && v <= 1 - MateThreshold) {
             depth += OnePly;
             extended = true;
         }
@@ -237,14 +248,14 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     bool futility = false;
     int32_t margin;
     if (!extended && kind == NonPvNode && depth == 3 * OnePly &&
-        std::max(positional, 1100) + balance <= alpha)
+        std::max(positional, RazoringMargin) + balance <= alpha)
         depth = 2 * OnePly;
     if (!extended && kind == NonPvNode && depth == 2 * OnePly &&
-        std::max(positional, 550) + balance <= alpha) {
+        std::max(positional, FutilityMarginTwoPlies) + balance <= alpha) {
         futility = true;
-        margin = std::max(positional, 550);
+        margin = std::max(positional, FutilityMarginTwoPlies);
     } else {
-        margin = std::max(positional, 300);
+        margin = std::max(positional, FutilityMarginOnePly);
         futility = kind == NonPvNode && depth == OnePly && margin + balance <= alpha;
     }
 
@@ -281,7 +292,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     int32_t v = -search(ply + 1, depth - OnePly, -beta, -alpha, childKind);
 
     for (;;) {
-        // Step 20: take the move back and keep the best.
+        // Step 19: take the move back and keep the best.
         unmakeMove(them, entry->move);
         if (v > best) {
             best = v;
@@ -289,12 +300,12 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
             if (v >= beta) break;
         }
 
-        // Step 21: pause, answer a stop request, stop after a mate in one.
+        // Step 20: pause, answer a stop request, stop after a mate in one.
         pauseSearch();
         if (searchFlagSet(StopSearch)) return stoppedScore(ply);
         if (best == -matedAt(ply + 1)) break;
 
-        // Step 19: the next legal, unpruned move, with a null window around the best so far.
+        // Step 21: the next legal, unpruned move, with a null window around the best so far.
         bool found = false;
         while (pick()) {
             if (futility && droppedBeforeMake(us, entry->move, checks, margin, alpha, false)) continue;
@@ -316,6 +327,8 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
             if (kind == PvNode) childKind = PvNode;
             if (alpha < v && v < beta) v = -search(ply + 1, depth - OnePly, -beta, -v, childKind);
             // The child's last act was a null-move cut-off: search it again with an open window.
+            // The record just above the stack top tells: unmake leaves a record in place, so it
+            // still holds the last move the child made, NullMove when that was its pass.
             if (childKind == PvNode && v <= alpha && pos.gameStack[pos.stackTop + 1].move == NullMove)
                 v = -search(ply + 1, depth - OnePly, -alpha, ScoreMax, PvNode);
         }

@@ -1,5 +1,6 @@
 // The precomputed tables checked against their defining rules over every square, written
-// here independently with row and column arithmetic, plus the documented examples.
+// here independently with row and column arithmetic, plus examples of the bit primitives and
+// of the rotated lookups on a few squares.
 #include <algorithm>
 #include <cstdlib>
 #include <set>

@@ -1,6 +1,7 @@
 // The lazy evaluation is exact where it claims to be: over many positions from random play,
 // the full window gives the sum of all terms computed one by one, and a narrow window
-// changes the result only through the two documented lazy exits, chosen by the margins.
+// changes the result only through the two lazy exits (material alone, or material and stage
+// one), chosen by the margins.
 #include <algorithm>
 
 #include "engine/board/position.h"
