@@ -7,6 +7,7 @@
 
 #include "engine/board/attacks.h"
 #include "engine/board/castling.h"
+#include "engine/board/colour.h"
 #include "engine/board/makemove.h"
 #include "engine/board/squares.h"
 
@@ -15,12 +16,6 @@ int32_t generatedMoveCount;
 
 namespace {
 
-constexpr Bitboard fileA = fileBits(FileA);
-constexpr Bitboard fileH = fileBits(FileH);
-constexpr Bitboard rank1 = rankBits(Rank1);
-constexpr Bitboard rank3 = rankBits(Rank3);
-constexpr Bitboard rank6 = rankBits(Rank6);
-constexpr Bitboard rank8 = rankBits(Rank8);
 constexpr Move promotionOrder[4] = {Queen << 12, Knight << 12, Rook << 12, Bishop << 12};
 
 enum class Kind { All, Captures, Quiet };
@@ -108,7 +103,7 @@ inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
     const Bitboard captureTargets = pos.occupied[us ^ 1] | (ep >= 0 ? setMask[ep] : 0);
     const bool white = us == White;
     const Bitboard lastRank = white ? rank8 : rank1;
-    const int forward = white ? 8 : -8;
+    const int forward = forwardStep(us);
     const Bitboard single = (white ? pawns >> 8 : pawns << 8) & empty;
     const Bitboard doubleStep = (white ? (single & rank3) >> 8 : (single & rank6) << 8) & empty;
     if (kind == Kind::All) {
@@ -165,8 +160,8 @@ inline Bitboard interposers(Side us, Square s) {
     if (stepAttacks[Bishop][s] & diagonal) candidates |= bishopAttacks(s) & diagonal;
     const Bitboard straight = p[Rook] | p[Queen];
     if (stepAttacks[Rook][s] & straight) candidates |= rookAttacks(s) & straight;
-    const int row = us == White ? rowOf(s) : 7 - rowOf(s);  // counted from us's first rank
-    const int back = us == White ? -8 : 8;                  // one step towards us's first rank
+    const int row = relativeRow(us, s);
+    const int back = -forwardStep(us);  // one step towards us's first rank
     if (row >= 2) candidates |= p[Pawn] & setMask[s + back];
     if (row == 3 && pos.board[s + back] == NoPiece) candidates |= p[Pawn] & setMask[s + 2 * back];
     return candidates;
@@ -176,7 +171,7 @@ ScoredMove* addSingleCheckEvasions(ScoredMove* cursor, Side us, Square k, Square
     const Bitboard* p = pos.pieces[us];
     cursor = addMovesTo(cursor, us, attackersOf(checker, us) & ~p[King], checker);
     const Square ep = pos.epSquare;
-    if (ep >= 0 && checker == (us == White ? ep - 8 : ep + 8))
+    if (ep >= 0 && checker == ep - forwardStep(us))
         cursor = addMovesTo(cursor, us, stepAttacks[pawnAttackKind[us ^ 1]][ep] & p[Pawn], ep, EnPassantFlag);
     if (isSlider[pos.board[checker]])
         for (Bitboard between = pathTo[k][checker] & clearMask[checker]; between;
@@ -196,9 +191,7 @@ ScoredMove* addKingEvasions(ScoredMove* cursor, Side us, Square k, Bitboard chec
     const Side them = us ^ 1;
     const Bitboard* q = pos.pieces[them];
     const Bitboard pawns = q[Pawn];
-    targets &= ~(stepAttacks[King][pos.kingSquare[them]] |
-                 (them == White ? ((pawns & ~fileA) >> 7) | ((pawns & ~fileH) >> 9)
-                                : ((pawns & ~fileH) << 7) | ((pawns & ~fileA) << 9)));
+    targets &= ~(stepAttacks[King][pos.kingSquare[them]] | pawnCaptureSquares(them, pawns));
     const Bitboard diagonal = q[Bishop] | q[Queen];
     const Bitboard straight = q[Rook] | q[Queen];
     for (; targets; targets &= clearMask[firstOne(targets)]) {

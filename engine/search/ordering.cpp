@@ -1,4 +1,5 @@
 #include "engine/search/ordering.h"
+#include "engine/board/colour.h"
 
 #include <utility>
 
@@ -116,17 +117,16 @@ bool tryKiller(Move killer, int ply, ScoredMove*& out) {
 }
 
 int pawnMoveIsPseudoLegal(Move m, Side us, Square from, Square to) {
-    bool lastRank = us == White ? rowOf(to) == 7 : rowOf(to) == 0;
+    bool lastRank = relativeRow(us, to) == Rank8;
     // A pawn that reaches the last rank promotes, and only then.
     if (lastRank != (movePromotion(m) != NoPiece)) return 0;
     Bitboard enemies = pos.occupied[us ^ 1];
     if (isEnPassant(m) && pos.epSquare >= 0) enemies |= setMask[pos.epSquare];
     if (stepAttacks[pawnAttackKind[us]][from] & enemies & setMask[to]) return 1;
     if (isEnPassant(m)) return 0;
-    int forward = us == White ? 8 : -8;
+    int forward = forwardStep(us);
     if (to == from + forward) return (pos.occupiedAll & setMask[to]) ? 0 : 1;
-    int doubleStepRow = us == White ? 1 : 6;
-    if (to == from + 2 * forward && rowOf(from) == doubleStepRow)
+    if (to == from + 2 * forward && relativeRow(us, from) == Rank2)
         return (pathTo[from][to] & pos.occupiedAll) ? 0 : 1;
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "engine/search/search.h"
+#include "engine/board/colour.h"
 
 #include <algorithm>
 #include <cassert>
@@ -45,8 +46,8 @@ namespace {
 // The pawn that `mover` has just moved stands on its 7th or 6th rank.
 inline bool pawnNearPromotion(Square s, Side mover) {
     if (pos.board[s] != Pawn) return false;
-    int row = rowOf(s);
-    return mover == White ? (row == 6 || row == 5) : (row == 1 || row == 2);
+    int rank = relativeRow(mover, s);
+    return rank == Rank7 || rank == Rank6;
 }
 
 #ifndef NDEBUG
