@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <random>
 
 #include "engine/board/bits.h"
 #include "engine/board/makemove.h"
@@ -238,16 +237,7 @@ TEST_F(ExchangeTest, EqualsAPlainSwapListAtBothFloors) {
         ASSERT_TRUE(setUpFen(fen));
         expectExchangesMatchTheSwapList(fen);
     }
-    std::mt19937 random(7);
-    for (int game = 0; game < 30; ++game) {
-        ASSERT_TRUE(setUpFen(StartFenText));
-        for (int ply = 0; ply < 100; ++ply) {
-            expectExchangesMatchTheSwapList("a random game at ply " + std::to_string(ply));
-            std::vector<Move> moves = legalMoves();
-            if (moves.empty()) break;
-            makeMove(pos.sideToMove, moves[random() % moves.size()]);
-        }
-    }
+    forEachRandomGamePosition(7, 30, 100, expectExchangesMatchTheSwapList);
 }
 
 }  // namespace

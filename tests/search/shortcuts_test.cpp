@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <random>
 #include <string>
 
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
 #include "engine/movegen/movegen.h"
-#include "engine/notation/fen.h"
 #include "engine/search/futility.h"
 #include "engine/search/search_state.h"
 #include "tests/search/search_test_support.h"
@@ -30,12 +28,6 @@ std::vector<Move> pseudoLegalMoves() {
     return moves;
 }
 
-std::string fenNow() {
-    char fen[FenBufferSize];
-    positionToFen(fen);
-    return fen;
-}
-
 // Calls check(where) in each of the positions, then in each position of a few reproducible
 // random games from the start.
 void inEachPosition(std::initializer_list<const char*> fens, void (*check)(const std::string& where)) {
@@ -43,16 +35,7 @@ void inEachPosition(std::initializer_list<const char*> fens, void (*check)(const
         ASSERT_TRUE(setUpFen(fen));
         check(fen);
     }
-    std::mt19937 random(20240611);
-    for (int game = 0; game < 40; ++game) {
-        ASSERT_TRUE(setUpFen(StartFenText));
-        for (int ply = 0; ply < 120; ++ply) {
-            check(fenNow());
-            std::vector<Move> moves = legalMoves();
-            if (moves.empty()) break;
-            makeMove(pos.sideToMove, moves[random() % moves.size()]);
-        }
-    }
+    forEachRandomGamePosition(20240611, 40, 120, check);
 }
 
 // leftKingAttacked(us, m, ...) after each generated move equals the attack test.
