@@ -36,3 +36,9 @@ int popCountByTable(Bitboard b);
 inline Square lastOne(Bitboard b) {
     return firstOne(b & (0 - b));
 }
+
+// The square of b (not empty, all on one ray) nearest to the ray's start: the lowest-numbered
+// on a ray towards higher squares, the highest-numbered on one towards lower squares.
+inline Square nearestOnRay(Bitboard b, bool towardHigher) {
+    return towardHigher ? firstOne(b) : lastOne(b);
+}

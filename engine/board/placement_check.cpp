@@ -28,7 +28,7 @@ bool attackedBy(const Placement& placement, Square s, Side side) {
         const Bitboard blockers = rays[s][d] & occupiedAll;
         if (blockers == 0) continue;
         const bool towardHigher = d == NorthWest || d == NorthEast || d == East || d == North;
-        const Square nearest = towardHigher ? firstOne(blockers) : lastOne(blockers);
+        const Square nearest = nearestOnRay(blockers, towardHigher);
         const Bitboard sliders = own[Queen] | (d <= NorthEast ? own[Bishop] : own[Rook]);
         if ((sliders & setMask[nearest]) != 0) return true;
     }

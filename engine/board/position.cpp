@@ -43,6 +43,8 @@ void fillMoveCountsFromBoard() {
         pos.moveCount[s] = pos.board[s] != NoPiece && pos.board[s] != initialBoard[s] ? 1 : 0;
 }
 
+}  // namespace
+
 void fillRotatedOccupancy() {
     for (Bitboard b = pos.occupiedAll; b; b &= clearMask[firstOne(b)]) {
         const Square s = firstOne(b);
@@ -51,8 +53,6 @@ void fillRotatedOccupancy() {
         pos.occupiedA8H1 |= setMaskA8H1[s];
     }
 }
-
-}  // namespace
 
 void newGameSetup() {
     std::memset(static_cast<void*>(&pos), 0, PositionHeadSize);
@@ -81,7 +81,7 @@ void newGameSetup() {
     setSearchFlags(UseHashTable | UseNullMove);
     pos.castled[White] = 0;
     pos.castled[Black] = 0;
-    gamePhase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    gamePhase = gamePhaseOfMaterial();
     // The table sizes are left alone: hashTableSize and hashTableMask always describe the
     // transposition tables actually allocated (DefaultHashTableSize unless memory was short),
     // and the pawn-hash tables have their fixed PawnHashTableMask.
@@ -91,8 +91,7 @@ void deriveFromPlacement() {
     computeKeys();
     pos.gameStack[0].hashKey = hashKey;
     fillMoveCountsFromBoard();
-    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
-    gamePhase = phase < 0 ? 0 : phase;  // promoted men can raise the material past the scale
+    gamePhase = gamePhaseOfMaterial();
 }
 
 void resetGameHistory() {

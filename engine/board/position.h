@@ -105,8 +105,14 @@ extern uint64_t pawnKey;
 // -1 - the half-move clock after a FEN set-up (never read as a record index below 0).
 extern int32_t lastIrreversible;
 
-// Game phase: 8 - total material / 1150. Owned by the evaluation; the set-up initialises it.
+// Game phase: 8 - total material / 1150, never below 0 (many promoted pieces would take the
+// formula there; the phase-indexed tables start at 0). Owned by the evaluation; the set-up
+// initialises it.
 extern int32_t gamePhase;
+inline int32_t gamePhaseOfMaterial() {
+    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    return phase < 0 ? 0 : phase;
+}
 
 void newGameSetup();
 // Starts the game history afresh and empties the tables that remember earlier positions: the
@@ -124,6 +130,8 @@ void computeKeys();
 // counts as the new-game set-up derives them, and the game phase.
 void deriveFromPlacement();
 void updateOccupancy();
+// Adds the men of occupiedAll to the three rotated sets (cleared by the caller).
+void fillRotatedOccupancy();
 
 // Room for one more game move with a full search above it.
 inline bool canMakeGameMove() {

@@ -169,10 +169,7 @@ void startEvaluationRoot() {
 
 void prepareEvaluation() {
     forgetProducedSets();
-    // With many promoted pieces the formula would go below 0; the phase-indexed tables
-    // start at 0, so the phase is held there.
-    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
-    gamePhase = phase < 0 ? 0 : phase;
+    gamePhase = gamePhaseOfMaterial();
     for (Side side = White; side <= Black; ++side) {
         const Bitboard* p = pos.pieces[side];
         pieceSet[side] = p[Knight] | p[Bishop] | p[Rook] | p[Queen];

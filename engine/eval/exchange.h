@@ -95,7 +95,7 @@ inline void addXray(Square target, Square through, int d, const ExchangeSliders&
     Bitboard joiners = line & (d <= NorthEast ? sliders.diagonal : sliders.straight);
     if (!joiners) return;
     Bitboard behind = line & pos.occupiedAll;
-    Square nearest = target < through ? firstOne(behind) : lastOne(behind);
+    Square nearest = nearestOnRay(behind, through > target);
     attackers |= joiners & setMask[nearest];
 }
 

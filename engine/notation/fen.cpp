@@ -160,10 +160,6 @@ const char* readFen(const char* text, StagedPosition& staged) {
     return placementProblem(staged.placement);
 }
 
-Bitboard rotatedBit(const int32_t* indexMap, Square s) {
-    return Bitboard(1) << (63 - indexMap[s]);
-}
-
 // The draw rules give the same answer for every clock above 100 half-moves.
 constexpr int HalfmovesCounted = 101;
 
@@ -202,13 +198,8 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
         pos.castled[side] = 0;
     }
     updateOccupancy();
-    for (Square s = 0; s < 64; ++s) {
-        pos.board[s] = staged.board[s];
-        if (staged.board[s] == NoPiece) continue;
-        pos.occupied90 |= rotatedBit(rotate90, s);
-        pos.occupiedA1H8 |= rotatedBit(rotateA1H8, s);
-        pos.occupiedA8H1 |= rotatedBit(rotateA8H1, s);
-    }
+    for (Square s = 0; s < 64; ++s) pos.board[s] = staged.board[s];
+    fillRotatedOccupancy();
     pos.sideToMove = int16_t(staged.placement.sideToMove);
     pos.castleRights = uint16_t(staged.placement.castleRights);
     pos.epSquare = int16_t(staged.placement.epSquare);
