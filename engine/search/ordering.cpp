@@ -131,15 +131,10 @@ int pawnMoveIsPseudoLegal(Move m, Side us, Square from, Square to) {
     return 0;
 }
 
-// Castling from e1 or e8 as the fixed castling words, with the right, the rook, empty squares
-// between and neither the king's square nor the square it crosses attacked.
+// Castling from e1 or e8 as the fixed castling words, with its path open.
 int castlingIsPseudoLegal(Move m, Side us) {
-    for (const CastlingRule& rule : castlingRules[us]) {
-        if (m != rule.move) continue;
-        if (!(pos.castleRights & rule.right) || pos.board[rule.rookFrom] != Rook) return 0;
-        if (pos.occupiedAll & rule.mustBeEmpty) return 0;
-        return !isAttacked(rule.mustBeSafe[0], us ^ 1) && !isAttacked(rule.mustBeSafe[1], us ^ 1);
-    }
+    for (const CastlingRule& rule : castlingRules[us])
+        if (m == rule.move) return castlingPathOpen(us, rule) ? 1 : 0;
     return 0;
 }
 
