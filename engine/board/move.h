@@ -6,6 +6,13 @@
 #include "engine/board/position.h"
 #include "engine/board/types.h"
 
+// Where the fields start; a square takes six bits, a piece type three.
+constexpr int FromShift = 6;
+constexpr int PromotionShift = 12;
+constexpr int CapturedShift = 15;
+constexpr Move SquareMask = 63;
+constexpr Move PieceTypeMask = 7;
+
 constexpr Move FromToMask = 0x00000FFF;
 constexpr Move MoveIdentityMask = 0x00607FFF;  // the move without its captured field
 constexpr Move TacticalMask = 0x0003F000;      // promotion or capture
@@ -20,16 +27,16 @@ constexpr Move BlackKingSideCastle = 0x00200F3E;   // e8-g8
 constexpr Move BlackQueenSideCastle = 0x00200F3A;  // e8-c8
 
 constexpr Square moveTo(Move m) {
-    return m & 63;
+    return m & SquareMask;
 }
 constexpr Square moveFrom(Move m) {
-    return (m >> 6) & 63;
+    return (m >> FromShift) & SquareMask;
 }
 constexpr PieceType movePromotion(Move m) {
-    return (m >> 12) & 7;
+    return (m >> PromotionShift) & PieceTypeMask;
 }
 constexpr PieceType moveCaptured(Move m) {
-    return (m >> 15) & 7;
+    return (m >> CapturedShift) & PieceTypeMask;
 }
 constexpr bool isCastling(Move m) {
     return (m & CastleFlag) != 0;
@@ -39,7 +46,7 @@ constexpr bool isEnPassant(Move m) {
 }
 
 constexpr Move makeMoveWord(Square from, Square to, PieceType promotion = NoPiece) {
-    return Move(from * 64 + to + promotion * 4096);
+    return Move((from << FromShift) | to | (promotion << PromotionShift));
 }
 
 struct ScoredMove {

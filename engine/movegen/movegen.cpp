@@ -16,7 +16,8 @@ int32_t generatedMoveCount;
 
 namespace {
 
-constexpr Move promotionOrder[4] = {Queen << 12, Knight << 12, Rook << 12, Bishop << 12};
+constexpr Move promotionOrder[4] = {Queen << PromotionShift, Knight << PromotionShift, Rook << PromotionShift,
+                                    Bishop << PromotionShift};
 
 enum class Kind { All, Captures, Quiet };
 
@@ -273,7 +274,7 @@ void removeIllegalMoves(int ply) {
         const Move m = entry->move;
         int attacked = 0;
         if (!(mustTest & setMask[moveFrom(m)]) && !(m & EnPassantFlag)) {
-            entry->move = m | Move(pos.board[moveTo(m)]) << 15;
+            entry->move = m | Move(pos.board[moveTo(m)]) << CapturedShift;
         } else {
             makeMove(us, entry->move);
             const Square to = moveTo(entry->move);

@@ -225,7 +225,8 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
 // move (castling, which the engine's own lastIrreversible also counts, does not).
 bool resetsHalfmoveClock(int i) {
     const UndoRecord& record = pos.gameStack[i];
-    if ((record.move & (Move(7) << 15)) != 0 || (record.move & EnPassantFlag) != 0) return true;
+    if ((record.move & (PieceTypeMask << CapturedShift)) != 0 || (record.move & EnPassantFlag) != 0)
+        return true;
     const uint64_t pawnKeyAfter = i < pos.stackTop ? pos.gameStack[i + 1].pawnKey : pawnKey;
     return pawnKeyAfter != record.pawnKey;  // only pawn moves change the pawn key
 }
