@@ -83,7 +83,7 @@ const char* checkEnPassant(const Placement& placement) {
 
 }  // namespace
 
-bool castlingRightFits(const CastlingRule& rule, int castleRights, const Bitboard own[7]) {
+bool castlingRightFits(const CastlingRule& rule, int castleRights, const Bitboard own[PieceSlots]) {
     return (castleRights & rule.right) == 0 ||
            ((own[King] & setMask[rule.kingFrom]) != 0 && (own[Rook] & setMask[rule.rookFrom]) != 0);
 }

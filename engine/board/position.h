@@ -46,7 +46,7 @@ constexpr int MaxGameMoves = GameStackSize - (MaxPly + 2);
 
 struct alignas(16) Position {
     // The head: 184 bytes stored byte for byte in the saved game.
-    Bitboard pieces[2][7];  // [side][PieceType], slot 0 always empty
+    Bitboard pieces[2][PieceSlots];  // [side][PieceType], slot 0 always empty
     Bitboard occupied[2];
     Bitboard occupiedAll;
     Bitboard occupied90;

@@ -62,7 +62,7 @@ inline int32_t materialBalance(Side us) {
 // is not attacked): `direct[t]` the squares from which a man of type t attacks that king, and
 // `discovering` the squares between it and one of us's sliders on its lines.
 struct CheckSquares {
-    Bitboard direct[7];
+    Bitboard direct[PieceSlots];
     Bitboard discovering;
 };
 
