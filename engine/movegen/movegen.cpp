@@ -119,8 +119,9 @@ inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
     }
     // Captures towards the a-file for White (+7), towards the h-file for Black (-7); then the
     // other diagonal (+9 for White, -9 for Black).
-    const Bitboard first = white ? (pawns & ~fileA) >> 7 : (pawns & ~fileH) << 7;
-    const Bitboard second = white ? (pawns & ~fileH) >> 9 : (pawns & ~fileA) << 9;
+    const PawnCaptures captures = white ? pawnCaptures<White>(pawns) : pawnCaptures<Black>(pawns);
+    const Bitboard first = white ? captures.towardFileA : captures.towardFileH;
+    const Bitboard second = white ? captures.towardFileH : captures.towardFileA;
     cursor = addPawnFamily(cursor, first & captureTargets, white ? 7 : -7, lastRank, ep, white);
     cursor = addPawnFamily(cursor, second & captureTargets, white ? 9 : -9, lastRank, ep, white);
     return cursor;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/board/castling.h"
 #include "engine/board/move.h"
 #include "engine/board/placement_check.h"
 #include "engine/board/position.h"
@@ -168,13 +169,13 @@ constexpr int HalfmovesCounted = 101;
 // right is missing, have moved (so they earn no castling prospects).
 void markPiecesWithoutRightsMoved() {
     for (Side side : {White, Black}) {
-        const int row = side == White ? 0 : 7;
-        const int kingSide = side == White ? WhiteKingSide : BlackKingSide;
-        const int queenSide = side == White ? WhiteQueenSide : BlackQueenSide;
+        const CastlingRule& kingSideRule = castlingRules[side][KingSideWing];
+        const CastlingRule& queenSideRule = castlingRules[side][QueenSideWing];
+        const int kingSide = kingSideRule.right, queenSide = queenSideRule.right;
         const int rights = pos.castleRights & (kingSide | queenSide);
-        const Square king = makeSquare(row, 4);
-        const Square kingRook = makeSquare(row, 7);
-        const Square queenRook = makeSquare(row, 0);
+        const Square king = kingSideRule.kingFrom;
+        const Square kingRook = kingSideRule.rookFrom;
+        const Square queenRook = queenSideRule.rookFrom;
         if (rights == 0 && pos.board[king] != NoPiece) pos.moveCount[king] = 1;
         if ((rights & kingSide) == 0 && pos.board[kingRook] != NoPiece) pos.moveCount[kingRook] = 1;
         if ((rights & queenSide) == 0 && pos.board[queenRook] != NoPiece) pos.moveCount[queenRook] = 1;
