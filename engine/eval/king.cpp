@@ -30,7 +30,7 @@ constexpr auto shieldSquares = [] {
     std::array<std::array<Bitboard, 64>, 2> squares{};
     for (Side side = White; side <= Black; ++side)
         for (Square k = 0; k < 64; ++k) {
-            const int row = rowOf(k) + (side == White ? 1 : -1);
+            const int row = rowOf(k) + forwardStep(side) / 8;
             if (row < 0 || row > 7) continue;
             for (int file = columnOf(k) - 1; file <= columnOf(k) + 1; ++file)
                 if (file >= 0 && file <= 7) squares[side][k] |= squareBit(makeSquare(row, file));

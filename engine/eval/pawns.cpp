@@ -132,11 +132,10 @@ int32_t pawnsWithPieces() {
         }
     }
 
-    // A d- or e-pawn on its home square with the square in front of it taken. Square s + 8 is
-    // bit 63 - s - 8, so the set of men shifted by eight bits lines each square up with the one
-    // in front of it.
+    // A d- or e-pawn on its home square with the square in front of it taken: the set of men
+    // moved one rank back lines each square up with the one in front of it.
     static constexpr Bitboard centreHomes[2] = {squareBits({D2, E2}), squareBits({D7, E7})};
-    const Bitboard blockedFront = side == White ? pos.occupiedAll << 8 : pos.occupiedAll >> 8;
+    const Bitboard blockedFront = ranksBehind<side>(pos.occupiedAll, 1);
     if (own & centreHomes[side] & blockedFront) score -= 48;
 
     if (passed && oppPieces == 0) {

@@ -41,8 +41,8 @@ constexpr FianchettoTable makeFianchettoTable() {
         for (Square k = 0; k < 64; ++k) {
             if (relativeRow(side, k) != 0) continue;
             const int kingFile = columnOf(k);
-            if (kingFile >= 5) table.square[side][k] = squareBit(side == White ? G2 : G7);
-            if (kingFile <= 2) table.square[side][k] = squareBit(side == White ? B2 : B7);
+            if (kingFile >= 5) table.square[side][k] = squareBit(relativeSquare(side, G2));
+            if (kingFile <= 2) table.square[side][k] = squareBit(relativeSquare(side, B2));
         }
     return table;
 }

@@ -18,8 +18,8 @@ inline uint64_t countTargets(Bitboard targets, Bitboard lastRank) {
 // (the pin line of a pinned pawn). En-passant captures are counted apart.
 template <Side side>
 uint64_t countPawnMovesOf(Bitboard pawns, Bitboard allowed) {
-    constexpr Bitboard doubleStepRank = side == White ? rank3 : rank6;  // after the first step
-    constexpr Bitboard lastRank = side == White ? rank8 : rank1;
+    constexpr Bitboard doubleStepRank = rankBits(relativeRank(side, Rank3));  // after the first step
+    constexpr Bitboard lastRank = rankBits(relativeRank(side, Rank8));
     const Bitboard empty = ~pos.occupiedAll;
     const Bitboard enemies = pos.occupied[side ^ 1] & allowed;
     const Bitboard single = ranksAhead<side>(pawns, 1) & empty;
