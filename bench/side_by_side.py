@@ -2,8 +2,10 @@
 """Speed of the working tree against a base commit, measured side by side in one run.
 
 Builds the base (default ac312dc) and the working tree in separate directories the same way
-(the release configuration scripts/run.sh uses), then alternates the runs and prints the median of each figure
-and the median ratio:
+(the release configuration scripts/run.sh uses: link-time optimisation and fixed-address
+executables; a base older than the TAVRIN_RELEASE option gets the same flags by hand), checks
+that both builds compile the engine and link tavrin-uci with the same flags, then alternates
+the runs and prints the median of each figure and the median ratio:
   - tavrin-uci bench: nodes per second (and a check that both searched the same nodes),
   - eval_bench: mean time of one full evaluation (BM_EvaluateFull),
   - go perft 6 from the start position, timed from the command to its total (start-up
@@ -18,8 +20,10 @@ Usage: python3 bench/side_by_side.py [--base REF] [--with-commit REF|none] [--cp
 """
 
 import argparse
+import json
 import os
 import re
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -55,13 +59,78 @@ def pinned(command, cpu):
     return command if cpu is None else ["taskset", "-c", str(cpu)] + command
 
 
+# The release build for a tree without the TAVRIN_RELEASE option: what the option turns on,
+# added the same way (directory options after the project's own), from a file CMake includes
+# right after project().
+RELEASE_BY_HAND = """set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+add_compile_options(-fno-pie)
+add_link_options(-no-pie)
+"""
+
+
+def knows_release_option(source):
+    with open(os.path.join(source, "CMakeLists.txt"), encoding="utf-8") as f:
+        return "option(TAVRIN_RELEASE" in f.read()
+
+
 def build(source, build_dir, jobs):
-    """The release build, the same configuration for both trees (a tree that does not know
-    TAVRIN_RELEASE ignores it)."""
+    """The release build, the same configuration for both trees."""
+    if knows_release_option(source):
+        release = ["-DTAVRIN_RELEASE=ON"]
+    else:
+        os.makedirs(build_dir, exist_ok=True)
+        by_hand = os.path.join(build_dir, "release_by_hand.cmake")
+        with open(by_hand, "w", encoding="utf-8") as f:
+            f.write(RELEASE_BY_HAND)
+        release = [f"-DCMAKE_PROJECT_INCLUDE={by_hand}"]
     run(["cmake", "-S", source, "-B", build_dir, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-         "-DTAVRIN_RELEASE=ON", "-Wno-dev", "--no-warn-unused-cli"], stdout=subprocess.DEVNULL)
+         "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON", "-Wno-dev"] + release, stdout=subprocess.DEVNULL)
     run(["cmake", "--build", build_dir, "-j", str(jobs), "--target"] + TARGETS, stdout=subprocess.DEVNULL)
     return os.path.join(build_dir, "bin")
+
+
+def code_flags(words):
+    """The flags of a compiler or linker command that shape the code: without the program,
+    the files, the include paths, the dependency-file options and the warnings."""
+    flags, skip = set(), True  # the first word is the program
+    for word in words:
+        if skip:
+            skip = False
+        elif word in ("-o", "-c", "-MT", "-MF", "-isystem"):
+            skip = True
+        elif word in (":", "&&", "-MD") or word.startswith(("-I", "-W")):
+            continue
+        elif not word.startswith("-"):
+            continue  # a source, object or library file
+        else:
+            flags.add(word)
+    return flags
+
+
+def build_flags(source, build_dir):
+    """The union of the flags of every engine source's compilation, and those of the link of
+    tavrin-uci."""
+    with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    compile_flags = set()
+    for entry in entries:
+        if os.path.realpath(entry["file"]).startswith(os.path.realpath(os.path.join(source, "engine")) + os.sep):
+            compile_flags |= code_flags(shlex.split(entry["command"]))
+    commands = run(["ninja", "-C", build_dir, "-t", "commands", "tavrin-uci"], capture_output=True).stdout
+    link_flags = code_flags(shlex.split(commands.strip().splitlines()[-1]))
+    return compile_flags, link_flags
+
+
+def check_same_flags(base_src, base_dir, work_dir):
+    base, work = build_flags(base_src, base_dir), build_flags(ROOT, work_dir)
+    same = True
+    for what, b, w in (("compile", base[0], work[0]), ("link", base[1], work[1])):
+        print(f"{what} flags: {' '.join(sorted(w))}")
+        if b != w:
+            same = False
+            print(f"  base only: {' '.join(sorted(b - w)) or '-'}; work only: {' '.join(sorted(w - b)) or '-'}")
+    if not same:
+        sys.exit("the two builds differ in their flags: the comparison would not be fair")
 
 
 def bench_nps(binary, cpu):
@@ -135,6 +204,7 @@ def main():
         "base": build(base_src, os.path.join(args.work_dir, "base"), args.jobs),
         "work": build(ROOT, os.path.join(args.work_dir, "work"), args.jobs),
     }
+    check_same_flags(base_src, os.path.join(args.work_dir, "base"), os.path.join(args.work_dir, "work"))
 
     figures = {key: {"base": [], "work": []} for key in ("nps", "eval", "perft")}
     figures["perft"]["stockfish"] = []

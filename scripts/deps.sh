@@ -17,7 +17,7 @@ packages=(
     stockfish nodejs
     xboard polyglot fairymax
     dpkg-dev file man-db desktop-file-utils appstream lintian devscripts git openbox
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format python3
 )
 
 if [ "${1:-}" = "--package" ]; then

@@ -6,7 +6,7 @@
 // Alignment of the memory given for tables of at least this size.
 constexpr size_t LargePageBytes = size_t(2) << 20;
 
-// A search-table allocation function (see engine/board/search_tables.h): tables of at least
+// A search-table allocation function (see engine/board/table_memory.h): tables of at least
 // LargePageBytes start on a 2 MB boundary and own whole 2 MB pages, which are marked for the
 // system's transparent huge pages where it has them; smaller ones come from malloc. nullptr
 // when the memory cannot be had. Always released with free().

@@ -15,10 +15,10 @@
 
 #include "engine/movegen/move.h"
 
-#include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
+#include "engine/game/engine_init.h"
 #include "engine/movegen/movegen.h"
 #include "engine/movegen/perft.h"
 #include "engine/notation/fen.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_trace.h"
 #include "engine/search/search_state.h"

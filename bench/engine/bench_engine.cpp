@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
 #include "engine/board/table_builders.h"
+#include "engine/game/engine_init.h"
 #include "engine/movegen/movegen.h"
 #include "engine/movegen/perft.h"
 

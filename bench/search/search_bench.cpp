@@ -7,14 +7,16 @@
 #include "engine/board/chess_engine.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
+#include "engine/eval/exchange.h"
+#include "engine/eval/pawn_hash.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/search/bench_positions.h"
-#include "engine/search/exchange.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search_state.h"
 #include "engine/search/think.h"
+#include "engine/search/transposition.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ int isPinned(Square s, Side side) {
     if (pathTo[k][s] & clearMask[s] & pos.occupiedAll) return 0;
     const Bitboard beyond = rays[k][d] & ~pathTo[k][s] & pos.occupiedAll;
     if (!beyond) return 0;
-    const Square nearest = s > k ? firstOne(beyond) : lastOne(beyond);
+    const Square nearest = nearestOnRay(beyond, s > k);
     const Bitboard* q = pos.pieces[side ^ 1];
     const Bitboard pinners = d <= NorthEast ? q[Bishop] | q[Queen] : q[Rook] | q[Queen];
     return (pinners & setMask[nearest]) ? 1 : 0;

@@ -4,14 +4,27 @@
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 
+// The rotated lookups: the attacks from s along its rank, file or diagonal, given the occupancy
+// in that line's layout (occupiedAll, occupied90, occupiedA1H8, occupiedA8H1 or a copy).
+inline Bitboard rankLookup(Square s, Bitboard ranks) {
+    return rankAttacks[s][(ranks >> rankShift[s]) & 255];
+}
+inline Bitboard fileLookup(Square s, Bitboard files) {
+    return fileAttacks[s][(files >> fileShift[s]) & 255];
+}
+inline Bitboard diagA1H8Lookup(Square s, Bitboard a1h8) {
+    return diagA1H8Attacks[s][(a1h8 >> diagA1H8Shift[s]) & diagA1H8Mask[s]];
+}
+inline Bitboard diagA8H1Lookup(Square s, Bitboard a8h1) {
+    return diagA8H1Attacks[s][(a8h1 >> diagA8H1Shift[s]) & diagA8H1Mask[s]];
+}
+
 inline Bitboard rookAttacks(Square s) {
-    return rankAttacks[s][(pos.occupiedAll >> rankShift[s]) & 255] |
-           fileAttacks[s][(pos.occupied90 >> fileShift[s]) & 255];
+    return rankLookup(s, pos.occupiedAll) | fileLookup(s, pos.occupied90);
 }
 
 inline Bitboard bishopAttacks(Square s) {
-    return diagA1H8Attacks[s][(pos.occupiedA1H8 >> diagA1H8Shift[s]) & diagA1H8Mask[s]] |
-           diagA8H1Attacks[s][(pos.occupiedA8H1 >> diagA8H1Shift[s]) & diagA8H1Mask[s]];
+    return diagA1H8Lookup(s, pos.occupiedA1H8) | diagA8H1Lookup(s, pos.occupiedA8H1);
 }
 
 inline Bitboard queenAttacks(Square s) {
@@ -27,8 +40,7 @@ inline Bitboard diagonalAttacksThrough(Square s, Bitboard transparent) {
         a1h8 &= ~setMaskA1H8[firstOne(b)];
         a8h1 &= ~setMaskA8H1[firstOne(b)];
     }
-    return diagA1H8Attacks[s][(a1h8 >> diagA1H8Shift[s]) & diagA1H8Mask[s]] |
-           diagA8H1Attacks[s][(a8h1 >> diagA8H1Shift[s]) & diagA8H1Mask[s]];
+    return diagA1H8Lookup(s, a1h8) | diagA8H1Lookup(s, a8h1);
 }
 
 // Rank and file attacks from s through the pieces of `transparent`.
@@ -39,7 +51,7 @@ inline Bitboard straightAttacksThrough(Square s, Bitboard transparent) {
         ranks &= ~setMask[firstOne(b)];
         files &= ~setMask90[firstOne(b)];
     }
-    return rankAttacks[s][(ranks >> rankShift[s]) & 255] | fileAttacks[s][(files >> fileShift[s]) & 255];
+    return rankLookup(s, ranks) | fileLookup(s, files);
 }
 
 // The x-ray rule of piece activity: a bishop on s looks through side's own bishops and queens,

@@ -12,7 +12,9 @@ extern Bitboard setMask[64];
 extern Bitboard clearMask[64];
 
 // The lowest-numbered square of b, which must not be empty.
-inline Square firstOne(Bitboard b) { return __builtin_clzll(b); }
+inline Square firstOne(Bitboard b) {
+    return __builtin_clzll(b);
+}
 
 inline int popCount(Bitboard b) {
 #ifdef __POPCNT__
@@ -31,4 +33,12 @@ Square firstOneByTable(Bitboard b);
 int popCountByTable(Bitboard b);
 
 // The highest-numbered square of b (not empty): isolate the least significant bit first.
-inline Square lastOne(Bitboard b) { return firstOne(b & (0 - b)); }
+inline Square lastOne(Bitboard b) {
+    return firstOne(b & (0 - b));
+}
+
+// The square of b (not empty, all on one ray) nearest to the ray's start: the lowest-numbered
+// on a ray towards higher squares, the highest-numbered on one towards lower squares.
+inline Square nearestOnRay(Bitboard b, bool towardHigher) {
+    return towardHigher ? firstOne(b) : lastOne(b);
+}

@@ -4,8 +4,8 @@
 // all read it, so White and Black share one code path.
 #pragma once
 
+#include "engine/board/move.h"
 #include "engine/board/squares.h"
-#include "engine/movegen/move.h"
 
 constexpr int KingSideWing = 0;
 constexpr int QueenSideWing = 1;

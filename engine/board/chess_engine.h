@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class ChessEngine {
-public:
+  public:
     ChessEngine();  // runs the start-up; ends the program with exit code 1 without tables
     virtual ~ChessEngine() = default;
 

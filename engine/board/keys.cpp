@@ -2,7 +2,7 @@
 // words, so every run of the program has the same keys.
 #include "engine/board/keys.h"
 
-uint64_t pieceKeys[2][8][64];
+uint64_t pieceKeys[2][PieceTableSize][64];
 uint64_t epKeys[64];
 uint64_t castleKeys[4];
 uint64_t sideKey;

@@ -6,7 +6,7 @@
 
 #include "engine/board/types.h"
 
-extern uint64_t pieceKeys[2][8][64];  // [side][PieceType][square]; type 0 stays 0
+extern uint64_t pieceKeys[2][PieceTableSize][64];  // [side][PieceType][square]; type 0 stays 0
 extern uint64_t epKeys[64];
 extern uint64_t castleKeys[4];  // WhiteKingSide, WhiteQueenSide, BlackKingSide, BlackQueenSide
 extern uint64_t sideKey;

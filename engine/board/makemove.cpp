@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/board/castling.h"
+#include "engine/board/move.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/move.h"
 
 #ifdef TAVRIN_CHECK_POSITION
 bool positionChecks = true;
@@ -55,40 +55,40 @@ const RightsKept rightsKept = buildRightsKept();
 
 // Promotion, en passant and castling, after the ordinary part of make. Kept out of line and
 // called last, so the common path needs no registers saved across the call.
-void makeSpecial(Side a, Move m, Square from, Square to) {
-    const Side o = a ^ 1;
+void makeSpecial(Side mover, Move m, Square from, Square to) {
+    const Side opponent = mover ^ 1;
     uint64_t key = hashKey;
-    if (const PieceType p = movePromotion(m)) {
-        pos.pieces[a][p] |= setMask[to];
-        pos.pieces[a][Pawn] &= clearMask[to];
-        pos.board[to] = p;
-        key ^= pieceKeys[a][Pawn][to] ^ pieceKeys[a][p][to];
-        pawnKey ^= pieceKeys[a][Pawn][to];
-        pos.material[a] = int16_t(pos.material[a] + pieceValue[p] - 100);
-        pos.pieceMaterial[a] = int16_t(pos.pieceMaterial[a] + pieceValue[p]);
+    if (const PieceType promotion = movePromotion(m)) {
+        pos.pieces[mover][promotion] |= setMask[to];
+        pos.pieces[mover][Pawn] &= clearMask[to];
+        pos.board[to] = promotion;
+        key ^= pieceKeys[mover][Pawn][to] ^ pieceKeys[mover][promotion][to];
+        pawnKey ^= pieceKeys[mover][Pawn][to];
+        pos.material[mover] = int16_t(pos.material[mover] + pieceValue[promotion] - 100);
+        pos.pieceMaterial[mover] = int16_t(pos.pieceMaterial[mover] + pieceValue[promotion]);
     } else if (m & EnPassantFlag) {
         // The captured pawn stands on the mover's rank, on the target's file.
-        const Square x = (from & 56) | (to & 7);
-        pos.pieces[o][Pawn] &= clearMask[x];
-        pos.occupied[o] &= clearMask[x];
-        toggleRotatedSquare(x);
-        pos.board[x] = NoPiece;
-        key ^= pieceKeys[o][Pawn][x];
-        pawnKey ^= pieceKeys[o][Pawn][x];
-        pos.material[o] = int16_t(pos.material[o] - 100);
+        const Square capturedSquare = (from & 56) | (to & 7);
+        pos.pieces[opponent][Pawn] &= clearMask[capturedSquare];
+        pos.occupied[opponent] &= clearMask[capturedSquare];
+        toggleRotatedSquare(capturedSquare);
+        pos.board[capturedSquare] = NoPiece;
+        key ^= pieceKeys[opponent][Pawn][capturedSquare];
+        pawnKey ^= pieceKeys[opponent][Pawn][capturedSquare];
+        pos.material[opponent] = int16_t(pos.material[opponent] - 100);
     } else {
         // Castling: the king has moved; now the rook.
-        const CastlingRule& rule = castlingRuleFor(a, to);
-        const Square rf = rule.rookFrom, rt = rule.rookTo;
-        pos.pieces[a][Rook] ^= setMask[rf] | setMask[rt];
-        pos.occupied[a] ^= setMask[rf] | setMask[rt];
-        moveRotatedSquares(rf, rt);
-        pos.board[rf] = NoPiece;
-        pos.board[rt] = Rook;
-        pos.moveCount[rf] = 0;
-        pos.moveCount[rt] = 1;
-        key ^= pieceKeys[a][Rook][rf] ^ pieceKeys[a][Rook][rt];
-        pos.castled[a] = 1;
+        const CastlingRule& rule = castlingRuleFor(mover, to);
+        const Square rookFrom = rule.rookFrom, rookTo = rule.rookTo;
+        pos.pieces[mover][Rook] ^= setMask[rookFrom] | setMask[rookTo];
+        pos.occupied[mover] ^= setMask[rookFrom] | setMask[rookTo];
+        moveRotatedSquares(rookFrom, rookTo);
+        pos.board[rookFrom] = NoPiece;
+        pos.board[rookTo] = Rook;
+        pos.moveCount[rookFrom] = 0;
+        pos.moveCount[rookTo] = 1;
+        key ^= pieceKeys[mover][Rook][rookFrom] ^ pieceKeys[mover][Rook][rookTo];
+        pos.castled[mover] = 1;
         lastIrreversible = pos.stackTop;
     }
     hashKey = key;
@@ -96,24 +96,24 @@ void makeSpecial(Side a, Move m, Square from, Square to) {
 }
 
 // Only the piece sets, the board and the move counts: the record restores the rest.
-void unmakeSpecial(Side a, Move m, Square from, Square to, PieceType d) {
-    const Side f = a ^ 1;
+void unmakeSpecial(Side opponent, Move m, Square from, Square to, PieceType moved) {
+    const Side mover = opponent ^ 1;
     if (movePromotion(m)) {
-        pos.pieces[f][d] &= clearMask[from];
-        pos.pieces[f][Pawn] |= setMask[from];
+        pos.pieces[mover][moved] &= clearMask[from];
+        pos.pieces[mover][Pawn] |= setMask[from];
         pos.board[from] = Pawn;
     } else if (m & EnPassantFlag) {
-        const Square x = (from & 56) | (to & 7);
-        pos.pieces[a][Pawn] |= setMask[x];
-        pos.board[x] = Pawn;
+        const Square capturedSquare = (from & 56) | (to & 7);
+        pos.pieces[opponent][Pawn] |= setMask[capturedSquare];
+        pos.board[capturedSquare] = Pawn;
     } else {
-        const CastlingRule& rule = castlingRuleFor(f, to);
-        const Square rf = rule.rookFrom, rt = rule.rookTo;
-        pos.pieces[f][Rook] ^= setMask[rt] | setMask[rf];
-        pos.board[rt] = NoPiece;
-        pos.board[rf] = Rook;
-        pos.moveCount[rf] = 0;
-        pos.moveCount[rt] = 0;
+        const CastlingRule& rule = castlingRuleFor(mover, to);
+        const Square rookFrom = rule.rookFrom, rookTo = rule.rookTo;
+        pos.pieces[mover][Rook] ^= setMask[rookTo] | setMask[rookFrom];
+        pos.board[rookTo] = NoPiece;
+        pos.board[rookFrom] = Rook;
+        pos.moveCount[rookFrom] = 0;
+        pos.moveCount[rookTo] = 0;
     }
 }
 

@@ -11,9 +11,9 @@
 #include <cassert>
 #include <cstring>
 
+#include "engine/board/move.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/move.h"
 
 // Debug builds check the whole position after every make and unmake while this is true
 // (the default when TAVRIN_CHECK_POSITION is defined). Release builds never check.
@@ -25,12 +25,12 @@ struct RightsKept {
 };
 extern const RightsKept rightsKept;
 
-constexpr Move SpecialMoveMask = (Move(7) << 12) | CastleFlag | EnPassantFlag;
+constexpr Move SpecialMoveMask = (Move(7) << PromotionShift) | CastleFlag | EnPassantFlag;
 
 // The out-of-line parts: promotion, en passant and castling after the common part of make
 // and of unmake, and a change of the castling rights (returns the key change).
-void makeSpecial(Side side, Move m, Square from, Square to);
-void unmakeSpecial(Side side, Move m, Square from, Square to, PieceType moved);
+void makeSpecial(Side mover, Move m, Square from, Square to);
+void unmakeSpecial(Side opponent, Move m, Square from, Square to, PieceType moved);
 uint64_t dropCastleRights(uint16_t kept);
 
 inline unsigned char* savedState() {
@@ -52,10 +52,10 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
 // extension.
 [[gnu::always_inline]] inline void makeMove(Side side, Move& word) {
     Move m = word;
-    const size_t a = unsigned(side), o = a ^ 1;
-    const size_t to = m & 63, from = (m >> 6) & 63;
-    const size_t t = unsigned(pos.board[from]);
-    const size_t c = unsigned(pos.board[to]);
+    const size_t mover = unsigned(side), opponent = mover ^ 1;
+    const size_t to = m & SquareMask, from = (m >> FromShift) & SquareMask;
+    const size_t moved = unsigned(pos.board[from]);
+    const size_t captured = unsigned(pos.board[to]);
     const int16_t ep = pos.epSquare;
     uint64_t key = hashKey;
 
@@ -63,57 +63,57 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
     // MaxGameMoves and a search path at MaxPly, so the stack always has room.
     assert(pos.stackTop + 1 < GameStackSize);
     const int top = ++pos.stackTop;
-    UndoRecord& r = pos.gameStack[top];
-    std::memcpy(&r, savedState(), SavedStateSize);
-    r.lastIrreversible = int16_t(lastIrreversible);
-    r.hashKey = key;
-    r.pawnKey = pawnKey;
-    r.targetMoveCount = int16_t(pos.moveCount[to]);
+    UndoRecord& record = pos.gameStack[top];
+    std::memcpy(&record, savedState(), SavedStateSize);
+    record.lastIrreversible = int16_t(lastIrreversible);
+    record.hashKey = key;
+    record.pawnKey = pawnKey;
+    record.targetMoveCount = int16_t(pos.moveCount[to]);
 
     // The moving piece, its move counts and keys; the old en-passant key goes.
     const Bitboard fromTo = setMask[from] | setMask[to];
-    pos.pieces[a][t] ^= fromTo;
-    pos.occupied[a] ^= fromTo;
+    pos.pieces[mover][moved] ^= fromTo;
+    pos.occupied[mover] ^= fromTo;
     pos.board[from] = NoPiece;
-    pos.board[to] = int32_t(t);
+    pos.board[to] = int32_t(moved);
     pos.moveCount[to] = pos.moveCount[from] + 1;
     pos.moveCount[from] = 0;
-    const uint64_t moveKeys = pieceKeys[a][t][from] ^ pieceKeys[a][t][to];
+    const uint64_t moveKeys = pieceKeys[mover][moved][from] ^ pieceKeys[mover][moved][to];
     key ^= moveKeys ^ sideKey;
     if (ep >= 0) key ^= epKeys[ep];
     pos.epSquare = NoSquare;
 
     // A capture leaves the target occupied, so only the origin changes in the sets of all
     // pieces.
-    if (c == NoPiece) {
+    if (captured == NoPiece) {
         const OccupancyBits &leaving = occupancyBits[from], &entering = occupancyBits[to];
         toggleOccupancy({leaving.rank ^ entering.rank, leaving.file ^ entering.file,
                          leaving.diagA1H8 ^ entering.diagA1H8, leaving.diagA8H1 ^ entering.diagA8H1});
     } else {
         toggleOccupancy(occupancyBits[from]);
-        pos.pieces[o][c] ^= setMask[to];
-        pos.occupied[o] ^= setMask[to];
-        key ^= pieceKeys[o][c][to];
-        pos.material[o] = int16_t(pos.material[o] - pieceValue[c]);
-        if (c == Pawn)
-            pawnKey ^= pieceKeys[o][Pawn][to];
+        pos.pieces[opponent][captured] ^= setMask[to];
+        pos.occupied[opponent] ^= setMask[to];
+        key ^= pieceKeys[opponent][captured][to];
+        pos.material[opponent] = int16_t(pos.material[opponent] - pieceValue[captured]);
+        if (captured == Pawn)
+            pawnKey ^= pieceKeys[opponent][Pawn][to];
         else
-            pos.pieceMaterial[o] = int16_t(pos.pieceMaterial[o] - pieceValue[c]);
-        m |= Move(c) << 15;
+            pos.pieceMaterial[opponent] = int16_t(pos.pieceMaterial[opponent] - pieceValue[captured]);
+        m |= Move(captured) << CapturedShift;
         lastIrreversible = top;
     }
 
     // Pawn moves cannot be repeated past; a double step sets the en-passant square, whether
     // or not a capture is possible.
-    if (t == Pawn) {
+    if (moved == Pawn) {
         pawnKey ^= moveKeys;
         lastIrreversible = top;
         if ((from ^ to) == 16) {
             pos.epSquare = int16_t((from + to) / 2);
             key ^= epKeys[(from + to) / 2];
         }
-    } else if (t == King) {
-        pos.kingSquare[a] = int16_t(to);
+    } else if (moved == King) {
+        pos.kingSquare[mover] = int16_t(to);
     }
 
     if (const uint16_t rights = pos.castleRights) {
@@ -122,37 +122,38 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
     }
 
     hashKey = key;
-    pos.sideToMove = int16_t(o);
-    r.move = m;
+    pos.sideToMove = int16_t(opponent);
+    record.move = m;
     word = m;
     if (m & SpecialMoveMask) makeSpecial(side, m, Square(from), Square(to));
 
     assert(!positionChecks || positionIsOk());
 }
 
-// Takes back m, the word make left, for side (the current side to move); pops the record.
-[[gnu::always_inline]] inline void unmakeMove(Side a, Move m) {
-    const Side f = a ^ 1;
+// Takes back m, the word make left, for `opponent` (the current side to move, who did not
+// make m); pops the record.
+[[gnu::always_inline]] inline void unmakeMove(Side opponent, Move m) {
+    const Side mover = opponent ^ 1;
     const Square to = moveTo(m), from = moveFrom(m);
-    const PieceType d = pos.board[to];
-    const PieceType c = moveCaptured(m);
-    const UndoRecord& r = pos.gameStack[pos.stackTop];
+    const PieceType moved = pos.board[to];
+    const PieceType captured = moveCaptured(m);
+    const UndoRecord& record = pos.gameStack[pos.stackTop];
 
     // The piece sets, the board and the move counts go back square by square.
-    pos.pieces[f][d] ^= setMask[from] | setMask[to];
-    if (c != NoPiece) pos.pieces[a][c] |= setMask[to];
-    pos.board[from] = d;
-    pos.board[to] = c;
+    pos.pieces[mover][moved] ^= setMask[from] | setMask[to];
+    if (captured != NoPiece) pos.pieces[opponent][captured] |= setMask[to];
+    pos.board[from] = moved;
+    pos.board[to] = captured;
     pos.moveCount[from] = pos.moveCount[to] - 1;
-    pos.moveCount[to] = r.targetMoveCount;
+    pos.moveCount[to] = record.targetMoveCount;
 
     // Everything else as the record kept it.
-    std::memcpy(savedState(), &r, SavedStateSize);
-    hashKey = r.hashKey;
-    pawnKey = r.pawnKey;
-    lastIrreversible = r.lastIrreversible;
+    std::memcpy(savedState(), &record, SavedStateSize);
+    hashKey = record.hashKey;
+    pawnKey = record.pawnKey;
+    lastIrreversible = record.lastIrreversible;
     --pos.stackTop;
-    if (m & SpecialMoveMask) unmakeSpecial(a, m, from, to, d);
+    if (m & SpecialMoveMask) unmakeSpecial(opponent, m, from, to, moved);
 
     assert(!positionChecks || positionIsOk());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/board/bits.h"
 #include "engine/board/castling.h"
+#include "engine/board/colour.h"
 #include "engine/board/squares.h"
 #include "engine/board/tables.h"
 
@@ -28,7 +29,7 @@ bool attackedBy(const Placement& placement, Square s, Side side) {
         const Bitboard blockers = rays[s][d] & occupiedAll;
         if (blockers == 0) continue;
         const bool towardHigher = d == NorthWest || d == NorthEast || d == East || d == North;
-        const Square nearest = towardHigher ? firstOne(blockers) : lastOne(blockers);
+        const Square nearest = nearestOnRay(blockers, towardHigher);
         const Bitboard sliders = own[Queen] | (d <= NorthEast ? own[Bishop] : own[Rook]);
         if ((sliders & setMask[nearest]) != 0) return true;
     }
@@ -63,34 +64,35 @@ const char* checkCastling(const Placement& placement) {
     };
     for (Side side = White; side <= Black; ++side)
         for (int wing = KingSideWing; wing <= QueenSideWing; ++wing) {
-            const CastlingRule& rule = castlingRules[side][wing];
-            if ((placement.castleRights & rule.right) == 0) continue;
-            if ((placement.pieces[side][King] & setMask[rule.kingFrom]) == 0 ||
-                (placement.pieces[side][Rook] & setMask[rule.rookFrom]) == 0)
+            if (!castlingRightFits(castlingRules[side][wing], placement.castleRights, placement.pieces[side]))
                 return refusals[side][wing];
         }
     return nullptr;
 }
 
-// The en-passant square is the square a pawn of the side not to move has just passed over:
-// it must be empty, that pawn must stand in front of it and the pawn's start square must be
-// empty.
+// The en-passant square, made by the side not to move.
 const char* checkEnPassant(const Placement& placement) {
     const Square ep = placement.epSquare;
     if (ep == NoSquare) return nullptr;
-    const Side mover = placement.sideToMove ^ 1;  // the side that made the double step
-    const int forward = mover == White ? 8 : -8;
-    const int expectedRow = mover == White ? 2 : 5;
+    const Side mover = placement.sideToMove ^ 1;
     const Bitboard occupiedAll = occupiedBy(placement, White) | occupiedBy(placement, Black);
-    if (ep < 0 || ep > 63 || rowOf(ep) != expectedRow || (occupiedAll & setMask[ep]) != 0 ||
-        (occupiedAll & setMask[ep - forward]) != 0 ||
-        (placement.pieces[mover][Pawn] & setMask[ep + forward]) == 0) {
+    if (ep < 0 || ep > 63 || !enPassantSquareFits(ep, mover, occupiedAll, placement.pieces[mover][Pawn]))
         return "impossible en-passant square";
-    }
     return nullptr;
 }
 
 }  // namespace
+
+bool castlingRightFits(const CastlingRule& rule, int castleRights, const Bitboard own[PieceSlots]) {
+    return (castleRights & rule.right) == 0 ||
+           ((own[King] & setMask[rule.kingFrom]) != 0 && (own[Rook] & setMask[rule.rookFrom]) != 0);
+}
+
+bool enPassantSquareFits(Square ep, Side mover, Bitboard occupiedAll, Bitboard moverPawns) {
+    const int forward = forwardStep(mover);
+    return relativeRow(mover, ep) == Rank3 && (occupiedAll & setMask[ep]) == 0 &&
+           (occupiedAll & setMask[ep - forward]) == 0 && (moverPawns & setMask[ep + forward]) != 0;
+}
 
 const char* placementProblem(const Placement& placement) {
     if (placement.sideToMove != White && placement.sideToMove != Black) return "bad side to move";

@@ -4,12 +4,13 @@
 // would make them write outside their tables.
 #pragma once
 
+#include "engine/board/castling.h"
 #include "engine/board/types.h"
 
 // A placement as read from outside, apart from the live position. The piece sets must not
 // overlap (the reader builds them so, or checks it first); slot NoPiece is ignored.
 struct Placement {
-    Bitboard pieces[2][7] = {};
+    Bitboard pieces[2][PieceSlots] = {};
     Side sideToMove = White;
     int castleRights = 0;
     Square epSquare = NoSquare;
@@ -21,3 +22,10 @@ struct Placement {
 // square only behind a pawn that has just made a double step, and the side not to move not
 // in check. Otherwise a short text saying what is wrong. Needs the engine's tables.
 const char* placementProblem(const Placement& placement);
+
+// The two rules a placement and the live position share. A castling right (rule.right, set in
+// the rights) needs its king and its rook at home; `own` are the pieces of the rule's side.
+bool castlingRightFits(const CastlingRule& rule, int castleRights, const Bitboard own[PieceSlots]);
+// An en-passant square is the square a pawn of `mover` has just passed over with its double
+// step: on mover's third rank, empty, with that pawn in front of it and its start square empty.
+bool enPassantSquareFits(Square ep, Side mover, Bitboard occupiedAll, Bitboard moverPawns);

@@ -3,11 +3,10 @@
 
 #include <cstring>
 
-#include "engine/board/search_tables.h"
+#include "engine/board/move.h"
 #include "engine/board/squares.h"
 #include "engine/board/table_builders.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/movegen.h"
 
 Position pos;
 uint64_t hashKey;
@@ -16,6 +15,9 @@ int32_t lastIrreversible;
 int32_t gamePhase;
 
 namespace {
+
+void clearNothing() {}
+GameTablesClearer clearGameTables = clearNothing;
 
 void placeInitialPieces() {
     // Rank 1 and rank 8 hold the same piece types; the pawns stand on ranks 2 and 7.
@@ -41,6 +43,8 @@ void fillMoveCountsFromBoard() {
         pos.moveCount[s] = pos.board[s] != NoPiece && pos.board[s] != initialBoard[s] ? 1 : 0;
 }
 
+}  // namespace
+
 void fillRotatedOccupancy() {
     for (Bitboard b = pos.occupiedAll; b; b &= clearMask[firstOne(b)]) {
         const Square s = firstOne(b);
@@ -49,8 +53,6 @@ void fillRotatedOccupancy() {
         pos.occupiedA8H1 |= setMaskA8H1[s];
     }
 }
-
-}  // namespace
 
 void newGameSetup() {
     std::memset(static_cast<void*>(&pos), 0, PositionHeadSize);
@@ -79,7 +81,7 @@ void newGameSetup() {
     setSearchFlags(UseHashTable | UseNullMove);
     pos.castled[White] = 0;
     pos.castled[Black] = 0;
-    gamePhase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    gamePhase = gamePhaseOfMaterial();
     // The table sizes are left alone: hashTableSize and hashTableMask always describe the
     // transposition tables actually allocated (DefaultHashTableSize unless memory was short),
     // and the pawn-hash tables have their fixed PawnHashTableMask.
@@ -89,8 +91,7 @@ void deriveFromPlacement() {
     computeKeys();
     pos.gameStack[0].hashKey = hashKey;
     fillMoveCountsFromBoard();
-    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
-    gamePhase = phase < 0 ? 0 : phase;  // promoted men can raise the material past the scale
+    gamePhase = gamePhaseOfMaterial();
 }
 
 void resetGameHistory() {
@@ -100,10 +101,13 @@ void resetGameHistory() {
     pos.gameStack[0].hashKey = hashKey;
 }
 
+void setGameTablesClearer(GameTablesClearer clear) {
+    clearGameTables = clear ? clear : clearNothing;
+}
+
 void resetGameState() {
     resetGameHistory();
-    clearHashTables();
-    clearPawnHashTables();
+    clearGameTables();
 }
 
 void computeKeys() {

@@ -46,7 +46,7 @@ constexpr int MaxGameMoves = GameStackSize - (MaxPly + 2);
 
 struct alignas(16) Position {
     // The head: 184 bytes stored byte for byte in the saved game.
-    Bitboard pieces[2][7];  // [side][PieceType], slot 0 always empty
+    Bitboard pieces[2][PieceSlots];  // [side][PieceType], slot 0 always empty
     Bitboard occupied[2];
     Bitboard occupiedAll;
     Bitboard occupied90;
@@ -105,11 +105,23 @@ extern uint64_t pawnKey;
 // -1 - the half-move clock after a FEN set-up (never read as a record index below 0).
 extern int32_t lastIrreversible;
 
-// Game phase: 8 - total material / 1150. Owned by the evaluation; the set-up initialises it.
+// Game phase: 8 - total material / 1150, never below 0 (many promoted pieces would take the
+// formula there; the phase-indexed tables start at 0). Owned by the evaluation; the set-up
+// initialises it.
 extern int32_t gamePhase;
+inline int32_t gamePhaseOfMaterial() {
+    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    return phase < 0 ? 0 : phase;
+}
 
 void newGameSetup();
+// Starts the game history afresh and empties the tables that remember earlier positions: the
+// search's transposition tables and the evaluation's pawn-hash tables. Those belong to the
+// layers above the board, so the engine's start-up (engine/game/engine_init.h) installs the
+// function that clears them; before it there is nothing to clear.
 void resetGameState();
+using GameTablesClearer = void (*)();
+void setGameTablesClearer(GameTablesClearer clear);  // nullptr: clear nothing
 // The game-history part of resetGameState alone: the hash tables keep their contents.
 void resetGameHistory();
 void computeKeys();
@@ -118,6 +130,8 @@ void computeKeys();
 // counts as the new-game set-up derives them, and the game phase.
 void deriveFromPlacement();
 void updateOccupancy();
+// Adds the men of occupiedAll to the three rotated sets (cleared by the caller).
+void fillRotatedOccupancy();
 
 // Room for one more game move with a full search above it.
 inline bool canMakeGameMove() {

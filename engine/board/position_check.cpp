@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/board/castling.h"
+#include "engine/board/placement_check.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
 
@@ -95,22 +96,16 @@ void checkBoardAndMaterial(Report& r) {
     }
 }
 
-// A castling right needs its king and rook at home; an en-passant square lies behind the pawn
-// that has just made its double step, on an empty square.
+// The castling rights and the en-passant square follow the rules a placement from outside
+// must follow as well.
 void checkCastlingAndEnPassant(Report& r) {
     for (Side side = White; side <= Black; ++side)
-        for (const CastlingRule& rule : castlingRules[side]) {
-            if (!(pos.castleRights & rule.right)) continue;
-            if (!(pos.pieces[side][King] & setMask[rule.kingFrom]) ||
-                !(pos.pieces[side][Rook] & setMask[rule.rookFrom]))
+        for (const CastlingRule& rule : castlingRules[side])
+            if (!castlingRightFits(rule, pos.castleRights, pos.pieces[side]))
                 r.fail("castling right %d without king and rook at home; ", rule.right);
-        }
     if (pos.epSquare < 0) return;
     const Side mover = pos.sideToMove ^ 1;
-    const Square pawn = mover == White ? pos.epSquare + 8 : pos.epSquare - 8;
-    const int row = rowOf(pos.epSquare);
-    if (row != (mover == White ? 2 : 5) || (pos.occupiedAll & setMask[pos.epSquare]) ||
-        !(pos.pieces[mover][Pawn] & setMask[pawn]))
+    if (!enPassantSquareFits(pos.epSquare, mover, pos.occupiedAll, pos.pieces[mover][Pawn]))
         r.fail("epSquare %d is not behind a pawn that has just stepped twice; ", pos.epSquare);
 }
 

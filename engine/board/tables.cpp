@@ -8,13 +8,13 @@ Bitboard setMask90[64];
 Bitboard setMaskA1H8[64];
 Bitboard setMaskA8H1[64];
 OccupancyBits occupancyBits[64];
-Bitboard stepAttacks[8][64];
-Bitboard rays[64][8];
+Bitboard stepAttacks[PieceTableSize][64];
+Bitboard rays[64][DirectionCount];
 int16_t directionBetween[64][64];
 Bitboard pathTo[64][64];
-Bitboard rankMask[8];
-Bitboard fileMask[8];
-Bitboard neighbourFiles[8];
+Bitboard rankMask[LineCount];
+Bitboard fileMask[LineCount];
+Bitboard neighbourFiles[LineCount];
 Bitboard passedMask[2][64];
 Bitboard pawnSquareZone[2][64];
 int16_t kingDistance[64][64];
@@ -52,8 +52,8 @@ Bitboard edgeSquares;
 
 namespace {
 
-constexpr int rowSteps[8] = {-1, -1, 1, 1, -1, 0, 0, 1};     // per Direction
-constexpr int columnSteps[8] = {-1, 1, -1, 1, 0, -1, 1, 0};  // per Direction
+constexpr int rowSteps[DirectionCount] = {-1, -1, 1, 1, -1, 0, 0, 1};     // per Direction
+constexpr int columnSteps[DirectionCount] = {-1, 1, -1, 1, 0, -1, 1, 0};  // per Direction
 
 bool onBoard(int row, int column) {
     return row >= 0 && row < 8 && column >= 0 && column < 8;

@@ -35,17 +35,17 @@ extern OccupancyBits occupancyBits[64];
 
 // stepAttacks kinds: the piece kinds Knight to King (bishop, rook and queen on an empty board),
 // and the pawn captures of each side, White's under Pawn and Black's under kind 7.
-extern Bitboard stepAttacks[8][64];
+extern Bitboard stepAttacks[PieceTableSize][64];
 constexpr int WhitePawnAttacks = Pawn;
 constexpr int BlackPawnAttacks = 7;
 constexpr int pawnAttackKind[2] = {WhitePawnAttacks, BlackPawnAttacks};
 
-extern Bitboard rays[64][8];              // squares from s in direction d, s excluded
-extern int16_t directionBetween[64][64];  // direction from a to b, -1 if none or a == b
-extern Bitboard pathTo[64][64];           // squares from a towards b, b included, a excluded
-extern Bitboard rankMask[8];
-extern Bitboard fileMask[8];
-extern Bitboard neighbourFiles[8];
+extern Bitboard rays[64][DirectionCount];  // squares from s in direction d, s excluded
+extern int16_t directionBetween[64][64];   // direction from a to b, -1 if none or a == b
+extern Bitboard pathTo[64][64];            // squares from a towards b, b included, a excluded
+extern Bitboard rankMask[LineCount];
+extern Bitboard fileMask[LineCount];
+extern Bitboard neighbourFiles[LineCount];
 extern Bitboard passedMask[2][64];
 extern Bitboard pawnSquareZone[2][64];
 extern int16_t kingDistance[64][64];

@@ -13,11 +13,6 @@ Bitboard nearKing[2];
 
 namespace {
 
-// The squares attacked by side's pawns, all pawns at once.
-inline Bitboard pawnAttackSet(Side side, Bitboard pawns) {
-    return side == White ? pawnCaptures<White>(pawns).once() : pawnCaptures<Black>(pawns).once();
-}
-
 // The attacks computeAttackMaps left for the slider on s, along the lines of `kind`.
 inline Bitboard sliderAttacksFrom(Square s, int kind) {
     if (kind == Bishop) return diagonalAttacksFrom[s];
@@ -70,7 +65,7 @@ inline void attackMapsOf(const Occupancy& o) {
     Bitboard* maps = attackMaps[side];
     const Square king = pos.kingSquare[side];
     Bitboard all = maps[King] = stepAttacks[King][king];
-    all |= maps[Pawn] = pawnAttackSet(side, p[Pawn]);
+    all |= maps[Pawn] = pawnCaptureSquares(side, p[Pawn]);
     nearKing[side] = kingZone[king][2];
     Bitboard knights = 0, bishops = 0, rooks = 0, queens = 0;
     for (Bitboard b = p[Knight]; b;) knights |= stepAttacks[Knight][popSquare(b)];

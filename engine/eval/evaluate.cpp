@@ -2,6 +2,7 @@
 // lazy stages with self-adjusting margins, and the corrections applied to their sum.
 #include "engine/board/attacks.h"
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_support.h"
 #include "engine/eval/eval_terms.h"
@@ -23,7 +24,6 @@ static_assert(Pawn == 1 && Knight == 2 && Bishop == 3 && Rook == 4 && Queen == 5
 
 namespace {
 
-constexpr int32_t MateBound = 32512;
 constexpr int32_t StartMargin = 150;
 
 int bothSidesPawnCount() {
@@ -106,7 +106,8 @@ template <bool Traced>
         trace->material[Black] = pos.material[Black];
     }
 
-    if (alpha > MateBound || beta < -MateBound) return earlyReturn<Traced>(EvalPath::MateWindow, m, trace);
+    if (alpha > MateThreshold || beta < -MateThreshold)
+        return earlyReturn<Traced>(EvalPath::MateWindow, m, trace);
     // The specialist endings all have a side with nothing but its king: one test for the common case.
     if (pos.material[White] == 0 || pos.material[Black] == 0) [[unlikely]] {
         if (pos.material[White] + pos.material[Black] == 100)
@@ -168,10 +169,7 @@ void startEvaluationRoot() {
 
 void prepareEvaluation() {
     forgetProducedSets();
-    // With many promoted pieces the formula would go below 0; the phase-indexed tables
-    // start at 0, so the phase is held there.
-    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
-    gamePhase = phase < 0 ? 0 : phase;
+    gamePhase = gamePhaseOfMaterial();
     for (Side side = White; side <= Black; ++side) {
         const Bitboard* p = pos.pieces[side];
         pieceSet[side] = p[Knight] | p[Bishop] | p[Rook] | p[Queen];

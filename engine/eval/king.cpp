@@ -30,7 +30,7 @@ constexpr auto shieldSquares = [] {
     std::array<std::array<Bitboard, 64>, 2> squares{};
     for (Side side = White; side <= Black; ++side)
         for (Square k = 0; k < 64; ++k) {
-            const int row = rowOf(k) + (side == White ? 1 : -1);
+            const int row = rowOf(k) + forwardStep(side) / 8;
             if (row < 0 || row > 7) continue;
             for (int file = columnOf(k) - 1; file <= columnOf(k) + 1; ++file)
                 if (file >= 0 && file <= 7) squares[side][k] |= squareBit(makeSquare(row, file));
@@ -62,11 +62,11 @@ int32_t kingActivity(Square k) {
 
 template <Side side>
 int32_t castlingProspects(Square k, Bitboard ownPawns) {
-    const Square home = side == White ? E1 : E8;
+    const Square home = relativeSquare(side, E1);
     if (k != home || pos.moveCount[home] != 0) return 0;
     const Bitboard rooks = pos.pieces[side][Rook];
-    const Square kingRook = side == White ? H1 : H8;
-    const Square queenRook = side == White ? A1 : A8;
+    const Square kingRook = relativeSquare(side, H1);
+    const Square queenRook = relativeSquare(side, A1);
     int count = -1;
     if ((rooks & setMask[kingRook]) && pos.moveCount[kingRook] == 0)
         count = popCount(ownPawns & kingSideProspect[side]);
@@ -107,10 +107,10 @@ int32_t computerKingRules(int kingFile) {
 template <Side side>
 int32_t hooks(int kingFile, int enemyKingFile, Bitboard ownPawns, Bitboard enemyPawns) {
     int32_t score = 0;
-    if (kingFile >= 5 && enemyKingFile <= 2 && (ownPawns & setMask[side == White ? G3 : G6]) &&
+    if (kingFile >= 5 && enemyKingFile <= 2 && (ownPawns & setMask[relativeSquare(side, G3)]) &&
         (enemyPawns & kingSideHookTargets))
         score -= 13;
-    if (kingFile <= 3 && enemyKingFile >= 5 && (ownPawns & setMask[side == White ? B3 : B6]) &&
+    if (kingFile <= 3 && enemyKingFile >= 5 && (ownPawns & setMask[relativeSquare(side, B3)]) &&
         (enemyPawns & queenSideHookTargets))
         score -= 13;
     return score;
@@ -132,7 +132,7 @@ int32_t kingSafety(Square k) {
     if (!pos.castled[side]) score += castlingProspects<side>(k, ownPawns);
 
     if (isComputer && kingFile >= 5 && !(ownPawns & fileMask[FileG]) &&
-        ((ownPawns | enemyPawns) & setMask[side == White ? F2 : F7]))
+        ((ownPawns | enemyPawns) & setMask[relativeSquare(side, F2)]))
         score -= 30;
 
     score += openFiles(kingFile, ownPawns, enemyPawns);
@@ -167,7 +167,7 @@ int32_t evaluateKing() {
     int32_t score = gamePhase >= 6 ? kingActivity<side>(k) : kingSafety<side>(k);
     // Back rank: a king on its first rank walled in by its own pawns.
     if (gamePhase >= 4 && relativeRow(side, k) == 0) {
-        const Bitboard secondRank = stepAttacks[King][k] & rankMask[side == White ? 1 : 6];
+        const Bitboard secondRank = stepAttacks[King][k] & rankMask[relativeRank(side, Rank2)];
         if ((secondRank & pos.pieces[side][Pawn]) == secondRank) score -= 40;
     }
     return score;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
 
 PawnHashEntry* pawnHashTable[2];
 

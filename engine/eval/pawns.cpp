@@ -59,7 +59,7 @@ int32_t pawnStructure() {
     const Bitboard outnumbered =
         ((enemyCaptures.once() & ~ownCaptures.once()) | (enemyCaptures.twice() & ~ownCaptures.twice())) &
         ~supportable;
-    constexpr Bitboard initialRank = rankBits(side == White ? Rank2 : Rank7);
+    constexpr Bitboard initialRank = rankBits(relativeRank(side, Rank2));
     const Bitboard backward = own & (ranksBehind<side>(outnumbered & ~allPawns, 1) |
                                      (initialRank & ranksBehind<side>(outnumbered, 2)));
     score -= (gamePhase + 8) * popCount(backward);
@@ -80,10 +80,13 @@ int32_t pawnStructure() {
         weak |= onFile;
     }
 
+    // Closed positions count against the root side alone. The pawn cache is keyed by the pawns
+    // and the phase, not by the root side, on purpose: the root side stays the same through a
+    // search, and an entry left by a search for the other side is taken as it stands.
     if (side == rootSide) {
         if (popCount(own) == 8) score -= 10;
         if ((enemy & pawnCentre[opp]) == pawnCentre[opp]) score -= 10;
-        const Bitboard aheadOfOwn = side == White ? own >> 8 : own << 8;
+        const Bitboard aheadOfOwn = ranksAhead<side>(own, 1);
         const int blocking = popCount(enemy & aheadOfOwn & filesBToG & ranks2To7);
         if (blocking > 1) score -= 10 * blocking;
     }
@@ -96,7 +99,7 @@ int32_t pawnStructure() {
 // A pawn of `side` on `pawn`, the enemy king on rank 7 or 8 (White) / 1 or 2 (Black) next to
 // `corner`: the pawn is deep in the king's fianchetto.
 inline bool pawnByKing(Side side, Bitboard own, Square pawn, Square corner, Square enemyKing) {
-    const bool kingBack = side == White ? rowOf(enemyKing) >= 6 : rowOf(enemyKing) <= 1;
+    const bool kingBack = relativeRow(side, enemyKing) >= Rank7;
     return (own & squareBit(pawn)) && kingBack && kingDistance[enemyKing][corner] == 1;
 }
 
@@ -111,33 +114,28 @@ int32_t pawnsWithPieces() {
     int32_t score = 0;
 
     // Both squares tested first: a pawn seldom stands on either.
-    static constexpr Bitboard deepSquares[2] = {squareBits({F6, C6}), squareBits({F3, C3})};
-    if (pos.pieces[side][Queen] && (own & deepSquares[side])) {
-        if (side == White) {
-            if (pawnByKing(side, own, F6, G7, enemyKing)) score += 40;
-            if (pawnByKing(side, own, C6, B7, enemyKing)) score += 40;
-        } else {
-            if (pawnByKing(side, own, F3, G2, enemyKing)) score += 40;
-            if (pawnByKing(side, own, C3, B2, enemyKing)) score += 40;
-        }
+    constexpr Square f6 = relativeSquare(side, F6), c6 = relativeSquare(side, C6);
+    constexpr Bitboard deepSquares = squareBits({f6, c6});
+    if (pos.pieces[side][Queen] && (own & deepSquares)) {
+        if (pawnByKing(side, own, f6, relativeSquare(side, G7), enemyKing)) score += 40;
+        if (pawnByKing(side, own, c6, relativeSquare(side, B7), enemyKing)) score += 40;
     }
 
     constexpr Bitboard farRanks = side == White ? ranksBits(Rank6, Rank7) : ranksBits(Rank2, Rank3);
     const Bitboard far = passed & farRanks;
     const int oppPieces = pos.pieceMaterial[opp];
     if (far && (oppPieces == 550 || (oppPieces == 350 && pieceSet[opp] == pos.pieces[opp][Knight]))) {
-        const bool kingBehind = side == White ? rowOf(enemyKing) <= 3 : rowOf(enemyKing) >= 4;
+        const bool kingBehind = relativeRow(side, enemyKing) <= Rank4;
         for (int i = 0; i < 7; ++i) {
             if (!(far & fileMask[i]) || !(far & fileMask[i + 1])) continue;
             if (enemyKingFile < i - 1 || enemyKingFile > i + 1 || kingBehind) score += 50;
         }
     }
 
-    // A d- or e-pawn on its home square with the square in front of it taken. Square s + 8 is
-    // bit 63 - s - 8, so the set of men shifted by eight bits lines each square up with the one
-    // in front of it.
+    // A d- or e-pawn on its home square with the square in front of it taken: the set of men
+    // moved one rank back lines each square up with the one in front of it.
     static constexpr Bitboard centreHomes[2] = {squareBits({D2, E2}), squareBits({D7, E7})};
-    const Bitboard blockedFront = side == White ? pos.occupiedAll << 8 : pos.occupiedAll >> 8;
+    const Bitboard blockedFront = ranksBehind<side>(pos.occupiedAll, 1);
     if (own & centreHomes[side] & blockedFront) score -= 48;
 
     if (passed && oppPieces == 0) {

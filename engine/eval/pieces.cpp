@@ -1,11 +1,11 @@
 // Piece activity: the shared mobility measure, the four per-piece terms of stage two and the
 // two cheap stage-one terms (trapped bishops, heavy pieces on the seventh rank).
 #include "engine/board/attacks.h"
+#include "engine/board/move.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_support.h"
 #include "engine/eval/eval_terms.h"
-#include "engine/movegen/move.h"
-#include "engine/search/exchange.h"
+#include "engine/eval/exchange.h"
 
 namespace {
 
@@ -13,13 +13,6 @@ using namespace sq;
 
 constexpr Bitboard ranks5To8 = ranksBits(Rank5, Rank8);
 constexpr Bitboard ranks1To4 = ranksBits(Rank1, Rank4);
-
-inline int seventhRow(Side side) {
-    return side == White ? 6 : 1;
-}
-inline int eighthRow(Side side) {
-    return side == White ? 7 : 0;
-}
 
 // An outpost square that no enemy pawn can ever attack.
 inline bool safeOutpost(Side side, Square s) {
@@ -33,8 +26,8 @@ inline bool defendedByPawn(Side side, Square s) {
 
 // The enemy king on the side's eighth rank, or an enemy pawn on its seventh.
 inline bool seventhRankMatters(Side side) {
-    return rowOf(pos.kingSquare[side ^ 1]) == eighthRow(side) ||
-           (pos.pieces[side ^ 1][Pawn] & rankMask[seventhRow(side)]);
+    return rowOf(pos.kingSquare[side ^ 1]) == relativeRank(side, Rank8) ||
+           (pos.pieces[side ^ 1][Pawn] & rankMask[relativeRank(side, Rank7)]);
 }
 
 // [side][king square]: the fianchetto square in front of the king on a wing (king on its first
@@ -48,8 +41,8 @@ constexpr FianchettoTable makeFianchettoTable() {
         for (Square k = 0; k < 64; ++k) {
             if (relativeRow(side, k) != 0) continue;
             const int kingFile = columnOf(k);
-            if (kingFile >= 5) table.square[side][k] = squareBit(side == White ? G2 : G7);
-            if (kingFile <= 2) table.square[side][k] = squareBit(side == White ? B2 : B7);
+            if (kingFile >= 5) table.square[side][k] = squareBit(relativeSquare(side, G2));
+            if (kingFile <= 2) table.square[side][k] = squareBit(relativeSquare(side, B2));
         }
     return table;
 }
@@ -193,7 +186,7 @@ int32_t evaluateRooks() {
     const Bitboard enemyWeak = weakPawns[opp];
     const int enemyKingFile = columnOf(pos.kingSquare[opp]);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
-    const Bitboard onSeventh = rooks & rankMask[seventhRow(side)];
+    const Bitboard onSeventh = rooks & rankMask[relativeRank(side, Rank7)];
     if (onSeventh && seventhRankMatters(side)) score += 30 * popCount(onSeventh);
     const KingZones zones = mappedKingZonesOf(side);
     for (Bitboard b = rooks; b;) {
@@ -266,7 +259,7 @@ int32_t evaluateTrappedBishops() {
 template <Side side>
 int32_t evaluateSeventhRank() {
     const Bitboard heavy = pos.pieces[side][Rook] | pos.pieces[side][Queen];
-    const int count = popCount(heavy & rankMask[seventhRow(side)]);
+    const int count = popCount(heavy & rankMask[relativeRank(side, Rank7)]);
     return count >= 2 && seventhRankMatters(side) ? 30 : 0;
 }
 

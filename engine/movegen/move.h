@@ -1,32 +1,7 @@
-// The move word: to in bits 0-5, from in 6-11, promotion in 12-14, captured in 15-17,
-// the null-move flag in bit 20, castling in bit 21 and en passant in bit 22.
+// Coordinate text of a move word (engine/board/move.h).
 #pragma once
 
-#include "engine/board/types.h"
-
-constexpr Move FromToMask = 0x00000FFF;
-constexpr Move MoveIdentityMask = 0x00607FFF;  // the move without its captured field
-constexpr Move TacticalMask = 0x0003F000;      // promotion or capture
-
-constexpr Move NullMove = 0x00100000;
-constexpr Move CastleFlag = 0x00200000;
-constexpr Move EnPassantFlag = 0x00400000;
-
-constexpr Move WhiteKingSideCastle = 0x00200106;   // e1-g1
-constexpr Move WhiteQueenSideCastle = 0x00200102;  // e1-c1
-constexpr Move BlackKingSideCastle = 0x00200F3E;   // e8-g8
-constexpr Move BlackQueenSideCastle = 0x00200F3A;  // e8-c8
-
-constexpr Square moveTo(Move m) { return m & 63; }
-constexpr Square moveFrom(Move m) { return (m >> 6) & 63; }
-constexpr PieceType movePromotion(Move m) { return (m >> 12) & 7; }
-constexpr PieceType moveCaptured(Move m) { return (m >> 15) & 7; }
-constexpr bool isCastling(Move m) { return (m & CastleFlag) != 0; }
-constexpr bool isEnPassant(Move m) { return (m & EnPassantFlag) != 0; }
-
-constexpr Move makeMoveWord(Square from, Square to, PieceType promotion = NoPiece) {
-    return Move(from * 64 + to + promotion * 4096);
-}
+#include "engine/board/move.h"
 
 // Coordinate text such as e2e4, e7e8q or e1g1 into out (at least 6 bytes); returns out.
 char* moveToCoordinates(Move m, char* out);

@@ -1,4 +1,4 @@
-// The move store and the generators that fill the per-ply lists for the side to move.
+// The generators that fill the per-ply lists for the side to move.
 // Every generator appends at the end of its ply's list, so the staged picker can build one
 // list from several calls.
 #include "engine/movegen/movegen.h"
@@ -7,23 +7,17 @@
 
 #include "engine/board/attacks.h"
 #include "engine/board/castling.h"
+#include "engine/board/colour.h"
 #include "engine/board/makemove.h"
 #include "engine/board/squares.h"
 
-ScoredMove moveStore[MoveStoreSize];
-ScoredMove* plyMoves[PlyListCount + 1];
 ScoredMove* moveCursor;
 int32_t generatedMoveCount;
 
 namespace {
 
-constexpr Bitboard fileA = fileBits(FileA);
-constexpr Bitboard fileH = fileBits(FileH);
-constexpr Bitboard rank1 = rankBits(Rank1);
-constexpr Bitboard rank3 = rankBits(Rank3);
-constexpr Bitboard rank6 = rankBits(Rank6);
-constexpr Bitboard rank8 = rankBits(Rank8);
-constexpr Move promotionOrder[4] = {Queen << 12, Knight << 12, Rook << 12, Bishop << 12};
+constexpr Move promotionOrder[4] = {Queen << PromotionShift, Knight << PromotionShift, Rook << PromotionShift,
+                                    Bishop << PromotionShift};
 
 enum class Kind { All, Captures, Quiet };
 
@@ -110,7 +104,7 @@ inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
     const Bitboard captureTargets = pos.occupied[us ^ 1] | (ep >= 0 ? setMask[ep] : 0);
     const bool white = us == White;
     const Bitboard lastRank = white ? rank8 : rank1;
-    const int forward = white ? 8 : -8;
+    const int forward = forwardStep(us);
     const Bitboard single = (white ? pawns >> 8 : pawns << 8) & empty;
     const Bitboard doubleStep = (white ? (single & rank3) >> 8 : (single & rank6) << 8) & empty;
     if (kind == Kind::All) {
@@ -125,8 +119,9 @@ inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
     }
     // Captures towards the a-file for White (+7), towards the h-file for Black (-7); then the
     // other diagonal (+9 for White, -9 for Black).
-    const Bitboard first = white ? (pawns & ~fileA) >> 7 : (pawns & ~fileH) << 7;
-    const Bitboard second = white ? (pawns & ~fileH) >> 9 : (pawns & ~fileA) << 9;
+    const PawnCaptures captures = white ? pawnCaptures<White>(pawns) : pawnCaptures<Black>(pawns);
+    const Bitboard first = white ? captures.towardFileA : captures.towardFileH;
+    const Bitboard second = white ? captures.towardFileH : captures.towardFileA;
     cursor = addPawnFamily(cursor, first & captureTargets, white ? 7 : -7, lastRank, ep, white);
     cursor = addPawnFamily(cursor, second & captureTargets, white ? 9 : -9, lastRank, ep, white);
     return cursor;
@@ -167,8 +162,8 @@ inline Bitboard interposers(Side us, Square s) {
     if (stepAttacks[Bishop][s] & diagonal) candidates |= bishopAttacks(s) & diagonal;
     const Bitboard straight = p[Rook] | p[Queen];
     if (stepAttacks[Rook][s] & straight) candidates |= rookAttacks(s) & straight;
-    const int row = us == White ? rowOf(s) : 7 - rowOf(s);  // counted from us's first rank
-    const int back = us == White ? -8 : 8;                  // one step towards us's first rank
+    const int row = relativeRow(us, s);
+    const int back = -forwardStep(us);  // one step towards us's first rank
     if (row >= 2) candidates |= p[Pawn] & setMask[s + back];
     if (row == 3 && pos.board[s + back] == NoPiece) candidates |= p[Pawn] & setMask[s + 2 * back];
     return candidates;
@@ -178,7 +173,7 @@ ScoredMove* addSingleCheckEvasions(ScoredMove* cursor, Side us, Square k, Square
     const Bitboard* p = pos.pieces[us];
     cursor = addMovesTo(cursor, us, attackersOf(checker, us) & ~p[King], checker);
     const Square ep = pos.epSquare;
-    if (ep >= 0 && checker == (us == White ? ep - 8 : ep + 8))
+    if (ep >= 0 && checker == ep - forwardStep(us))
         cursor = addMovesTo(cursor, us, stepAttacks[pawnAttackKind[us ^ 1]][ep] & p[Pawn], ep, EnPassantFlag);
     if (isSlider[pos.board[checker]])
         for (Bitboard between = pathTo[k][checker] & clearMask[checker]; between;
@@ -198,9 +193,7 @@ ScoredMove* addKingEvasions(ScoredMove* cursor, Side us, Square k, Bitboard chec
     const Side them = us ^ 1;
     const Bitboard* q = pos.pieces[them];
     const Bitboard pawns = q[Pawn];
-    targets &= ~(stepAttacks[King][pos.kingSquare[them]] |
-                 (them == White ? ((pawns & ~fileA) >> 7) | ((pawns & ~fileH) >> 9)
-                                : ((pawns & ~fileH) << 7) | ((pawns & ~fileA) << 9)));
+    targets &= ~(stepAttacks[King][pos.kingSquare[them]] | pawnCaptureSquares(them, pawns));
     const Bitboard diagonal = q[Bishop] | q[Queen];
     const Bitboard straight = q[Rook] | q[Queen];
     for (; targets; targets &= clearMask[firstOne(targets)]) {
@@ -282,7 +275,7 @@ void removeIllegalMoves(int ply) {
         const Move m = entry->move;
         int attacked = 0;
         if (!(mustTest & setMask[moveFrom(m)]) && !(m & EnPassantFlag)) {
-            entry->move = m | Move(pos.board[moveTo(m)]) << 15;
+            entry->move = m | Move(pos.board[moveTo(m)]) << CapturedShift;
         } else {
             makeMove(us, entry->move);
             const Square to = moveTo(entry->move);

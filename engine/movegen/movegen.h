@@ -1,26 +1,12 @@
-// The per-ply move lists and the generators that fill them for the side to move.
+// The generators that fill the per-ply move lists (engine/board/move.h) for the side to move.
 #pragma once
 
 #include "engine/board/attacks.h"
 #include "engine/board/castling.h"
+#include "engine/board/move.h"
 #include "engine/board/position.h"
 #include "engine/movegen/move.h"
 
-struct ScoredMove {
-    Move move;
-    int32_t score;
-};
-
-// A position has at most 218 legal moves and no generator call for one ply yields more
-// than the pseudo-legal moves of that position, so every ply of the deepest search path
-// fits in MaxMovesPerPly entries: the store cannot overflow and the generators need no
-// capacity checks.
-constexpr int MaxMovesPerPly = 256;
-constexpr int PlyListCount = MaxPly + 2;  // plyMoves holds plies 0 to MaxPly + 1
-constexpr int MoveStoreSize = PlyListCount * MaxMovesPerPly;
-
-extern ScoredMove moveStore[MoveStoreSize];
-extern ScoredMove* plyMoves[PlyListCount + 1];
 extern ScoredMove* moveCursor;
 extern int32_t generatedMoveCount;
 
@@ -31,13 +17,18 @@ void generateEvasions(int ply);
 void removeIllegalMoves(int ply);
 void addTargetMoves(Square from, Bitboard targets);
 
-// Castling as the generators offer it: the right (which implies king and rook at home; the
-// rook is checked anyway), the squares between empty, then the king's three squares
-// unattacked.
-inline bool castlingAllowed(Side us, const CastlingRule& rule) {
+// Castling up to the king's target: the right (which implies king and rook at home; the rook
+// is checked anyway), the squares between empty, and the king's square and the square it
+// crosses unattacked. A castling hash move or killer needs no more: the search tests the
+// king's target as it tests every king move.
+inline bool castlingPathOpen(Side us, const CastlingRule& rule) {
     return (pos.castleRights & rule.right) && (pos.pieces[us][Rook] & setMask[rule.rookFrom]) &&
            !(pos.occupiedAll & rule.mustBeEmpty) && !isAttacked(rule.mustBeSafe[0], us ^ 1) &&
-           !isAttacked(rule.mustBeSafe[1], us ^ 1) && !isAttacked(rule.mustBeSafe[2], us ^ 1);
+           !isAttacked(rule.mustBeSafe[1], us ^ 1);
+}
+// Castling as the generators offer it: the path open and the king's target unattacked.
+inline bool castlingAllowed(Side us, const CastlingRule& rule) {
+    return castlingPathOpen(us, rule) && !isAttacked(rule.mustBeSafe[2], us ^ 1);
 }
 
 // The pieces of us that stand alone between their king on k and an enemy slider on its line.

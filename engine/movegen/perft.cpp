@@ -2,18 +2,12 @@
 
 #include "engine/board/attacks.h"
 #include "engine/board/castling.h"
+#include "engine/board/colour.h"
 #include "engine/board/makemove.h"
 #include "engine/board/squares.h"
 #include "engine/movegen/movegen.h"
 
 namespace {
-
-constexpr Bitboard fileA = fileBits(FileA);
-constexpr Bitboard fileH = fileBits(FileH);
-constexpr Bitboard rank1 = rankBits(Rank1);
-constexpr Bitboard rank3 = rankBits(Rank3);
-constexpr Bitboard rank6 = rankBits(Rank6);
-constexpr Bitboard rank8 = rankBits(Rank8);
 
 // Targets on the last rank are four moves each (the promotions).
 inline uint64_t countTargets(Bitboard targets, Bitboard lastRank) {
@@ -22,21 +16,21 @@ inline uint64_t countTargets(Bitboard targets, Bitboard lastRank) {
 
 // Pushes and ordinary captures of `pawns`, each kept only when its target is in `allowed`
 // (the pin line of a pinned pawn). En-passant captures are counted apart.
-uint64_t countPawnMoves(Side us, Bitboard pawns, Bitboard allowed) {
+template <Side side>
+uint64_t countPawnMovesOf(Bitboard pawns, Bitboard allowed) {
+    constexpr Bitboard doubleStepRank = rankBits(relativeRank(side, Rank3));  // after the first step
+    constexpr Bitboard lastRank = rankBits(relativeRank(side, Rank8));
     const Bitboard empty = ~pos.occupiedAll;
-    const Bitboard enemies = pos.occupied[us ^ 1] & allowed;
-    if (us == White) {
-        const Bitboard single = (pawns >> 8) & empty;
-        const Bitboard doubleStep = ((single & rank3) >> 8) & empty;
-        return countTargets(single & allowed, rank8) + uint64_t(popCount(doubleStep & allowed)) +
-               countTargets(((pawns & ~fileA) >> 7) & enemies, rank8) +
-               countTargets(((pawns & ~fileH) >> 9) & enemies, rank8);
-    }
-    const Bitboard single = (pawns << 8) & empty;
-    const Bitboard doubleStep = ((single & rank6) << 8) & empty;
-    return countTargets(single & allowed, rank1) + uint64_t(popCount(doubleStep & allowed)) +
-           countTargets(((pawns & ~fileH) << 7) & enemies, rank1) +
-           countTargets(((pawns & ~fileA) << 9) & enemies, rank1);
+    const Bitboard enemies = pos.occupied[side ^ 1] & allowed;
+    const Bitboard single = ranksAhead<side>(pawns, 1) & empty;
+    const Bitboard doubleStep = ranksAhead<side>(single & doubleStepRank, 1) & empty;
+    const PawnCaptures captures = pawnCaptures<side>(pawns);
+    return countTargets(single & allowed, lastRank) + uint64_t(popCount(doubleStep & allowed)) +
+           countTargets(captures.towardFileA & enemies, lastRank) +
+           countTargets(captures.towardFileH & enemies, lastRank);
+}
+uint64_t countPawnMoves(Side us, Bitboard pawns, Bitboard allowed) {
+    return us == White ? countPawnMovesOf<White>(pawns, allowed) : countPawnMovesOf<Black>(pawns, allowed);
 }
 
 // En-passant captures change two squares of one line, so each is played and tested.

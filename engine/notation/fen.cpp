@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/board/castling.h"
+#include "engine/board/move.h"
 #include "engine/board/placement_check.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/move.h"
 
 namespace {
 
@@ -160,10 +161,6 @@ const char* readFen(const char* text, StagedPosition& staged) {
     return placementProblem(staged.placement);
 }
 
-Bitboard rotatedBit(const int32_t* indexMap, Square s) {
-    return Bitboard(1) << (63 - indexMap[s]);
-}
-
 // The draw rules give the same answer for every clock above 100 half-moves.
 constexpr int HalfmovesCounted = 101;
 
@@ -172,13 +169,13 @@ constexpr int HalfmovesCounted = 101;
 // right is missing, have moved (so they earn no castling prospects).
 void markPiecesWithoutRightsMoved() {
     for (Side side : {White, Black}) {
-        const int row = side == White ? 0 : 7;
-        const int kingSide = side == White ? WhiteKingSide : BlackKingSide;
-        const int queenSide = side == White ? WhiteQueenSide : BlackQueenSide;
+        const CastlingRule& kingSideRule = castlingRules[side][KingSideWing];
+        const CastlingRule& queenSideRule = castlingRules[side][QueenSideWing];
+        const int kingSide = kingSideRule.right, queenSide = queenSideRule.right;
         const int rights = pos.castleRights & (kingSide | queenSide);
-        const Square king = makeSquare(row, 4);
-        const Square kingRook = makeSquare(row, 7);
-        const Square queenRook = makeSquare(row, 0);
+        const Square king = kingSideRule.kingFrom;
+        const Square kingRook = kingSideRule.rookFrom;
+        const Square queenRook = queenSideRule.rookFrom;
         if (rights == 0 && pos.board[king] != NoPiece) pos.moveCount[king] = 1;
         if ((rights & kingSide) == 0 && pos.board[kingRook] != NoPiece) pos.moveCount[kingRook] = 1;
         if ((rights & queenSide) == 0 && pos.board[queenRook] != NoPiece) pos.moveCount[queenRook] = 1;
@@ -202,13 +199,8 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
         pos.castled[side] = 0;
     }
     updateOccupancy();
-    for (Square s = 0; s < 64; ++s) {
-        pos.board[s] = staged.board[s];
-        if (staged.board[s] == NoPiece) continue;
-        pos.occupied90 |= rotatedBit(rotate90, s);
-        pos.occupiedA1H8 |= rotatedBit(rotateA1H8, s);
-        pos.occupiedA8H1 |= rotatedBit(rotateA8H1, s);
-    }
+    for (Square s = 0; s < 64; ++s) pos.board[s] = staged.board[s];
+    fillRotatedOccupancy();
     pos.sideToMove = int16_t(staged.placement.sideToMove);
     pos.castleRights = uint16_t(staged.placement.castleRights);
     pos.epSquare = int16_t(staged.placement.epSquare);
@@ -234,7 +226,8 @@ void commitPosition(const StagedPosition& staged, bool keepHashTables) {
 // move (castling, which the engine's own lastIrreversible also counts, does not).
 bool resetsHalfmoveClock(int i) {
     const UndoRecord& record = pos.gameStack[i];
-    if ((record.move & (Move(7) << 15)) != 0 || (record.move & EnPassantFlag) != 0) return true;
+    if ((record.move & (PieceTypeMask << CapturedShift)) != 0 || (record.move & EnPassantFlag) != 0)
+        return true;
     const uint64_t pawnKeyAfter = i < pos.stackTop ? pos.gameStack[i + 1].pawnKey : pawnKey;
     return pawnKeyAfter != record.pawnKey;  // only pawn moves change the pawn key
 }

@@ -6,6 +6,7 @@
 #include "engine/notation/notation.h"
 
 #include "engine/board/chess_engine.h"
+#include "engine/board/colour.h"
 #include "engine/board/makemove.h"
 #include "engine/board/tables.h"
 
@@ -36,9 +37,6 @@ char upperCase(char c) {
 }
 Square squareOf(char file, char rank) {
     return makeSquare(rank - '1', file - 'a');
-}
-int forwardOf(Side side) {
-    return side == White ? 8 : -8;
 }
 bool ownPieceOn(Square s, Side side, PieceType type) {
     return pos.board[s] == type && (pos.occupied[side] & setMask[s]) != 0;
@@ -72,7 +70,7 @@ bool copyIs(const WorkingCopy& copy, const char* a, const char* b, const char* c
 // The king's castling move. Only a move that really castles is taken: the king-side text
 // must not turn into, say, a rook standing on e1 that can go to g1.
 const ScoredMove* castlingMove(bool kingSide) {
-    const Square from = pos.sideToMove == White ? 4 : 60;
+    const Square from = castlingRules[pos.sideToMove][KingSideWing].kingFrom;
     const ScoredMove* entry = findMove(1, from, from + (kingSide ? 2 : -2), ' ');
     return entry != nullptr && isCastling(entry->move) ? entry : nullptr;
 }
@@ -85,11 +83,11 @@ const ScoredMove* coordinateMove(const WorkingCopy& copy) {
 const ScoredMove* pawnPush(const WorkingCopy& copy) {
     const Side us = pos.sideToMove;
     const Square to = squareOf(copy.at(0), copy.at(1));
-    const Square oneBehind = to - forwardOf(us);
+    const Square oneBehind = to - forwardStep(us);
     if (oneBehind < 0 || oneBehind > 63) return nullptr;
     if (ownPieceOn(oneBehind, us, Pawn))
         return findMove(1, oneBehind, to, copy.length == 2 ? ' ' : copy.at(2));
-    const Square twoBehind = oneBehind - forwardOf(us);
+    const Square twoBehind = oneBehind - forwardStep(us);
     if (twoBehind < 0 || twoBehind > 63 || !ownPieceOn(twoBehind, us, Pawn)) return nullptr;
     return findMove(1, twoBehind, to, ' ');
 }
@@ -105,7 +103,7 @@ const ScoredMove* pawnCapture(const WorkingCopy& copy) {
     if (!neighbourFilesNamed(copy)) return nullptr;
     const Side us = pos.sideToMove;
     const Square to = squareOf(copy.at(1), copy.at(2));
-    const Square from = to - forwardOf(us) + (copy.at(0) - copy.at(1));
+    const Square from = to - forwardStep(us) + (copy.at(0) - copy.at(1));
     if (from < 0 || from > 63 || !ownPieceOn(from, us, Pawn)) return nullptr;
     return findMove(1, from, to, copy.length == 4 ? copy.at(3) : ' ');
 }
@@ -122,7 +120,7 @@ const ScoredMove* pawnCaptureByFiles(const WorkingCopy& copy) {
     while (pawns != 0) {
         const Square s = firstOne(pawns);
         pawns &= clearMask[s];
-        const Square reached = s + forwardOf(us) + sideways;
+        const Square reached = s + forwardStep(us) + sideways;
         if (reached < 0 || reached > 63) continue;
         if ((pos.occupied[us ^ 1] & setMask[reached]) != 0 || reached == pos.epSquare) {
             ++targets;
@@ -130,7 +128,7 @@ const ScoredMove* pawnCaptureByFiles(const WorkingCopy& copy) {
         }
     }
     if (targets != 1) return nullptr;
-    return findMove(1, target - forwardOf(us) - sideways, target, copy.length == 3 ? copy.at(2) : ' ');
+    return findMove(1, target - forwardStep(us) - sideways, target, copy.length == 3 ? copy.at(2) : ' ');
 }
 
 // Nf3, Nbd2, N1d2, Qh4e1: the piece letter, an optional origin file, rank or square, and

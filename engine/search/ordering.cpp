@@ -1,4 +1,5 @@
 #include "engine/search/ordering.h"
+#include "engine/board/colour.h"
 
 #include <utility>
 
@@ -10,7 +11,7 @@
 #include "engine/board/castling.h"
 #include "engine/board/squares.h"
 #include "engine/board/tables.h"
-#include "engine/search/exchange.h"
+#include "engine/eval/exchange.h"
 #include "engine/search/search_state.h"
 
 int32_t history[2][4096];
@@ -27,6 +28,14 @@ namespace {
 // score up by their material gain, killers at 1000 above it, every other move at the lowest.
 constexpr int32_t EvasionCaptureBase = 2000 - ScoreMax;
 constexpr int32_t EvasionKillerScore = 1000 - ScoreMax;
+
+// A quiet castling move is ordered this much above its history and centre terms.
+constexpr int32_t CastlingOrderBonus = 500;
+// Root moves: captures and promotions from this below their gain, other moves further below.
+constexpr int32_t RootCaptureOffset = 1000;
+constexpr int32_t RootQuietOffset = 3000;
+// The capture stage's scores count the exchange value this many times, plus the victim.
+constexpr int32_t CaptureExchangeWeight = 12;
 
 // The order in which pickMove draws its moves, top to bottom. Each stage hands over to the
 // next one when it has nothing (more) to give.
@@ -108,30 +117,24 @@ bool tryKiller(Move killer, int ply, ScoredMove*& out) {
 }
 
 int pawnMoveIsPseudoLegal(Move m, Side us, Square from, Square to) {
-    bool lastRank = us == White ? rowOf(to) == 7 : rowOf(to) == 0;
+    bool lastRank = relativeRow(us, to) == Rank8;
     // A pawn that reaches the last rank promotes, and only then.
     if (lastRank != (movePromotion(m) != NoPiece)) return 0;
     Bitboard enemies = pos.occupied[us ^ 1];
     if (isEnPassant(m) && pos.epSquare >= 0) enemies |= setMask[pos.epSquare];
     if (stepAttacks[pawnAttackKind[us]][from] & enemies & setMask[to]) return 1;
     if (isEnPassant(m)) return 0;
-    int forward = us == White ? 8 : -8;
+    int forward = forwardStep(us);
     if (to == from + forward) return (pos.occupiedAll & setMask[to]) ? 0 : 1;
-    int doubleStepRow = us == White ? 1 : 6;
-    if (to == from + 2 * forward && rowOf(from) == doubleStepRow)
+    if (to == from + 2 * forward && relativeRow(us, from) == Rank2)
         return (pathTo[from][to] & pos.occupiedAll) ? 0 : 1;
     return 0;
 }
 
-// Castling from e1 or e8 as the fixed castling words, with the right, the rook, empty squares
-// between and neither the king's square nor the square it crosses attacked.
+// Castling from e1 or e8 as the fixed castling words, with its path open.
 int castlingIsPseudoLegal(Move m, Side us) {
-    for (const CastlingRule& rule : castlingRules[us]) {
-        if (m != rule.move) continue;
-        if (!(pos.castleRights & rule.right) || pos.board[rule.rookFrom] != Rook) return 0;
-        if (pos.occupiedAll & rule.mustBeEmpty) return 0;
-        return !isAttacked(rule.mustBeSafe[0], us ^ 1) && !isAttacked(rule.mustBeSafe[1], us ^ 1);
-    }
+    for (const CastlingRule& rule : castlingRules[us])
+        if (m == rule.move) return castlingPathOpen(us, rule) ? 1 : 0;
     return 0;
 }
 
@@ -202,7 +205,7 @@ void orderQuietMoves(ScoredMove* first, ScoredMove* end, Side us) {
         const Move m = e->move;
         const int32_t counter = history[us][m & FromToMask];
         historyBits |= uint32_t(counter);
-        e->score = counter + centreTerm(m) + (isCastling(m) ? 500 : 0);
+        e->score = counter + centreTerm(m) + (isCastling(m) ? CastlingOrderBonus : 0);
     }
     const int n = int(end - first);
 #if defined(__SSE2__)
@@ -280,10 +283,10 @@ void orderRootMoves() {
         PieceType captured = pos.board[moveTo(m)];
         int score;
         if (captured || movePromotion(m)) {
-            score = attacker < pieceValue[captured] ? pieceValue[captured] - attacker - 1000
-                                                    : staticExchange(m) - 1000;
+            score = attacker < pieceValue[captured] ? pieceValue[captured] - attacker - RootCaptureOffset
+                                                    : staticExchange(m) - RootCaptureOffset;
         } else {
-            score = staticExchange(m) - 3000;
+            score = staticExchange(m) - RootQuietOffset;
         }
         e->score = score + centreTerm(m) + passedPawnTerm(m, us);
     }
@@ -369,11 +372,11 @@ void scoreEvasions(int ply) {
 
 namespace {
 
-// The capture stage's scores: the exchange value counts twelve times the victim. They are
+// The capture stage's scores: CaptureExchangeWeight times the exchange value plus the victim. They are
 // found only as far as the picks need them (selectBestOfBounds). The list first holds an upper
 // bound of each score: the exchange never gains more than its first capture.
 inline int32_t captureScoreBound(Move m) {
-    return 12 * firstCaptureGain(m) + pieceValue[pos.board[moveTo(m)]];
+    return CaptureExchangeWeight * firstCaptureGain(m) + pieceValue[pos.board[moveTo(m)]];
 }
 
 void boundCaptures(ScoredMove* first, ScoredMove* end) {
@@ -382,7 +385,8 @@ void boundCaptures(ScoredMove* first, ScoredMove* end) {
 
 // Out of line, so that the exchange loop keeps its values in registers of its own.
 __attribute__((noinline)) int32_t captureScore(Move m, Side us) {
-    return 12 * exchangeGain(m, us, exchangeSliders(), INT32_MIN) + pieceValue[pos.board[moveTo(m)]];
+    return CaptureExchangeWeight * exchangeGain(m, us, exchangeSliders(), INT32_MIN) +
+           pieceValue[pos.board[moveTo(m)]];
 }
 
 // selectBest for the capture stage. The last entry is the one left, whatever its score. A

@@ -3,8 +3,8 @@
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
 #include "engine/eval/eval.h"
+#include "engine/eval/exchange.h"
 #include "engine/movegen/movegen.h"
-#include "engine/search/exchange.h"
 #include "engine/search/ordering.h"
 #include "engine/search/quiesce.h"
 #include "engine/search/search.h"
@@ -12,6 +12,9 @@
 #include "engine/search/transposition.h"
 
 namespace {
+
+// A capture is tried when its exchange can bring the score to within this of alpha.
+constexpr int32_t DeltaMargin = 150;
 
 // staticExchange(entry.move) < delta, using what the capture's score already tells: a capture
 // scored by its exchange value (a losing one by -ScoreMax) needs no second look, and one scored
@@ -26,7 +29,7 @@ inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
     return staticExchange(m) < delta;
 }
 
-// Steps 5 to 10, for a node that the stand-pat value has not ended. Out of line, so that the
+// Steps 5 to 9, for a node that the stand-pat value has not ended. Out of line, so that the
 // many nodes which stand pat pay neither its call nor its register saves.
 [[gnu::noinline]] int32_t quiesceMoves(int ply, int32_t alpha, int32_t beta, int32_t stand, bool inCheck,
                                        bool evasionsListed) {
@@ -44,10 +47,10 @@ inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
         scoreEvasions(ply);
     }
 
-    // Step 7: the captures that cannot bring the score within 150 of alpha are not tried.
+    // Step 7: the captures that cannot bring the score within DeltaMargin of alpha are not tried.
     int32_t alpha0 = alpha;
     if (stand > alpha) alpha = stand;
-    int32_t delta = alpha - stand - 150;
+    int32_t delta = alpha - stand - DeltaMargin;
     if (delta < 0) delta = 0;
     int32_t best = stand;
     const ScoredMove* bestEntry = nullptr;
@@ -76,6 +79,11 @@ inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
             reaching -= firstCaptureGain(e->move) >= delta;
             if (belowDelta(*e, delta)) continue;
         }
+        // -ScoreMax marks a capture that loses material by the exchange. In check it is also
+        // the score of a quiet evasion whose terms (centre, history, killer, hash move) sum to
+        // nothing: such evasions are passed over as well, on purpose. The quiescence search
+        // tries the evasions with something for them, and when none is tried the stand-pat
+        // score stands.
         if (e->score == -ScoreMax) continue;
         if (!exposingKnown) {
             exposing = exposingSquares(us);
@@ -101,7 +109,7 @@ inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
     return best;
 }
 
-// Steps 2 to 10, for a node whose draw test and ply bound are done. In check, the evasions
+// Steps 2 to 9, for a node whose draw test and ply bound are done. In check, the evasions
 // may already be in the ply's list (`evasionsListed`).
 [[gnu::always_inline]] inline int32_t quiesceNode(int ply, int32_t alpha, int32_t beta, bool inCheck,
                                                   bool evasionsListed) {

@@ -1,4 +1,5 @@
 #include "engine/search/search.h"
+#include "engine/board/colour.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,53 +9,11 @@
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
 #include "engine/movegen/movegen.h"
+#include "engine/search/futility.h"
 #include "engine/search/ordering.h"
 #include "engine/search/quiesce.h"
 #include "engine/search/search_state.h"
 #include "engine/search/transposition.h"
-
-namespace {
-
-// attackersOf(t, side) is side's king alone; the cheap attackers are looked at first.
-inline bool onlyKingGuards(Square t, Side side) {
-    const Bitboard* p = pos.pieces[side];
-    if ((stepAttacks[pawnAttackKind[side ^ 1]][t] & p[Pawn]) | (stepAttacks[Knight][t] & p[Knight]))
-        return false;
-    Bitboard diagonal = p[Bishop] | p[Queen];
-    if ((stepAttacks[Bishop][t] & diagonal) && (bishopAttacks(t) & diagonal)) return false;
-    Bitboard straight = p[Rook] | p[Queen];
-    if ((stepAttacks[Rook][t] & straight) && (rookAttacks(t) & straight)) return false;
-    return (stepAttacks[King][t] & p[King]) != 0;
-}
-
-// The squares next to side's king that lie on the lines of the queen on q (`lines`), one by
-// one: those with nothing on the way from q are the ones it attacks. Kept out of line so
-// that the usual quick answer of quickQueenThreat saves no registers.
-__attribute__((noinline)) int queenThreatNear(Side side, Square q, Bitboard lines, Bitboard queens) {
-    Side other = side ^ 1;
-    Bitboard occupied = pos.occupiedAll;
-    while (lines) {
-        Square t = firstOne(lines);
-        lines &= clearMask[t];
-        if (pathTo[q][t] & clearMask[t] & occupied) continue;
-        if (onlyKingGuards(t, side) && xrayAttackersOf(t, other) != queens) return 1;
-    }
-    return 0;
-}
-
-inline __attribute__((always_inline)) int quickQueenThreat(Side side) {
-    Bitboard queens = pos.pieces[side ^ 1][Queen];
-    if (!queens) return 0;
-    Square q = firstOne(queens);
-    Square k = pos.kingSquare[side];
-    // The queen's lines on an empty board hold all it can attack: usually none of it is
-    // next to the king.
-    Bitboard lines = stepAttacks[King][k] & stepAttacks[Queen][q];
-    if (!lines) return 0;
-    return queenThreatNear(side, q, lines, queens);
-}
-
-}  // namespace
 
 int queenThreat(Side side) {
     return quickQueenThreat(side);
@@ -84,99 +43,11 @@ void unmakeNullMove(Side side) {
 
 namespace {
 
-inline int32_t materialBalance(Side us) {
-    return pos.material[us] - pos.material[us ^ 1];
-}
-
 // The pawn that `mover` has just moved stands on its 7th or 6th rank.
 inline bool pawnNearPromotion(Square s, Side mover) {
     if (pos.board[s] != Pawn) return false;
-    int row = rowOf(s);
-    return mover == White ? (row == 6 || row == 5) : (row == 1 || row == 2);
-}
-
-// Where a move of us's may give check, found in the node's position (where the opponent's king
-// is not attacked): `direct[t]` the squares from which a man of type t attacks that king, and
-// `discovering` the squares between it and one of us's sliders on its lines.
-struct CheckSquares {
-    Bitboard direct[7];
-    Bitboard discovering;
-};
-
-inline void findCheckSquares(Side us, CheckSquares& c) {
-    Side them = us ^ 1;
-    Square k = pos.kingSquare[them];
-    Bitboard diagonal = bishopAttacks(k), straight = rookAttacks(k);
-    c.direct[NoPiece] = 0;
-    c.direct[Pawn] = stepAttacks[pawnAttackKind[them]][k];
-    c.direct[Knight] = stepAttacks[Knight][k];
-    c.direct[Bishop] = diagonal;
-    c.direct[Rook] = straight;
-    c.direct[Queen] = diagonal | straight;
-    c.direct[King] = stepAttacks[King][k];
-    c.discovering = exposingSquares(them);
-}
-
-// Whether the move m that us has just made gives check. Unless m leaves a discovering square,
-// promotes, castles or takes en passant, only the moved man can give it, from a square that
-// reached the king already before the move (the square m left did not stand in the way: the
-// man on it would have been giving check).
-inline bool givesCheck(Side us, Move m, const CheckSquares& c) {
-    if ((m & (CastleFlag | EnPassantFlag)) || movePromotion(m) || (c.discovering & setMask[moveFrom(m)]))
-        return kingAttacked(us ^ 1);
-    Square to = moveTo(m);
-    bool check = (c.direct[pos.board[to]] & setMask[to]) != 0;
-    assert(check == kingAttacked(us ^ 1));
-    return check;
-}
-
-// A move that futility drops: it cannot lift the material balance to within `margin` of
-// alpha, gives no check and leaves no queen threat against the opponent's king. Before the
-// first searched move the balance must fall short strictly, afterwards reaching alpha is enough.
-inline bool futile(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha, bool strict) {
-    int32_t reach = margin + materialBalance(us);
-    if (strict ? reach >= alpha : reach > alpha) return false;
-    return !givesCheck(us, m, checks) && !quickQueenThreat(us ^ 1);
-}
-
-// Whether, after us's move from `from` to `to`, none of the squares `lines` next to the
-// opponent's king is open to the queen on q and guarded by the king alone: each has a man on
-// the way from q or a pawn or knight of the opponent's guarding it. These sets need no attack
-// lookups, so they are found without making the move; a square that passes both is left to
-// quickQueenThreat after the move.
-inline bool queenLinesClosedAfter(Side us, Square from, Square to, Square q, Bitboard lines) {
-    const Bitboard occupied = (pos.occupiedAll & clearMask[from]) | setMask[to];
-    const Bitboard* p = pos.pieces[us ^ 1];
-    const Bitboard pawns = p[Pawn] & clearMask[to], knights = p[Knight] & clearMask[to];
-    while (lines) {
-        Square t = firstOne(lines);
-        lines &= clearMask[t];
-        if (pathTo[q][t] & clearMask[t] & occupied) continue;
-        if ((stepAttacks[pawnAttackKind[us]][t] & pawns) | (stepAttacks[Knight][t] & knights)) continue;
-        return false;
-    }
-    return true;
-}
-
-// futile(us, m, ...) answered before m is made, for the moves where the answer is sure without
-// making it: m is no promotion, castling or en passant, leaves no discovering square, falls
-// short with what it takes, does not reach the king from its target, and leaves us's queen
-// no open line next to that king. False means only "make m and ask futile()".
-inline bool futileBeforeMake(Side us, Move m, const CheckSquares& checks, int32_t margin, int32_t alpha,
-                             bool strict) {
-    if (m & SpecialMoveMask) return false;
-    Square from = moveFrom(m), to = moveTo(m);
-    if (checks.discovering & setMask[from]) return false;
-    int32_t reach = margin + materialBalance(us) + pieceValue[pos.board[to]];
-    if (strict ? reach >= alpha : reach > alpha) return false;
-    PieceType moved = pos.board[from];
-    if (checks.direct[moved] & setMask[to]) return false;
-    Bitboard queens = pos.pieces[us][Queen];
-    if (moved == Queen) queens ^= setMask[from] | setMask[to];
-    if (!queens) return true;
-    Square q = firstOne(queens);
-    Bitboard lines = stepAttacks[King][pos.kingSquare[us ^ 1]] & stepAttacks[Queen][q];
-    return !lines || queenLinesClosedAfter(us, from, to, q, lines);
+    int rank = relativeRow(mover, s);
+    return rank == Rank7 || rank == Rank6;
 }
 
 #ifndef NDEBUG
@@ -196,6 +67,17 @@ inline bool droppedBeforeMake(Side us, Move m, const CheckSquares& checks, int32
     assert(!dropped || futileOnceMade(us, m, checks, margin, alpha, strict));
     return dropped;
 }
+
+// The null move: tried when the side to move leads beta by more than this much material less,
+// and has more than a minor piece's worth of pieces; the reply is searched this much shallower.
+constexpr int32_t NullMoveMaterialMargin = 100;
+constexpr int32_t NullMoveMinPieceMaterial = 350;
+constexpr int NullMoveReduction = 3 * OnePly;
+// Near the leaves, the least margins for the positional terms: razoring at three plies left,
+// futility at two and at one.
+constexpr int32_t RazoringMargin = 1100;
+constexpr int32_t FutilityMarginTwoPlies = 550;
+constexpr int32_t FutilityMarginOnePly = 300;
 
 // queenThreatAt holds this while the node at that ply has not needed the threat yet.
 constexpr int16_t ThreatNotLookedAt = -1;
@@ -339,16 +221,16 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
 
     // Step 12: the null move, with the threat extension when passing would be mated.
     if (searchFlagSet(UseNullMove) && last != NullMove && depth > OnePly && kind == NonPvNode && !inCheck &&
-        materialBalance(us) + 100 > beta && beta > ply - ScoreMax && nullAllowed &&
-        pos.pieceMaterial[us] > 350) {
+        materialBalance(us) + NullMoveMaterialMargin > beta && beta > ply - ScoreMax && nullAllowed &&
+        pos.pieceMaterial[us] > NullMoveMinPieceMaterial) {
         startPly(ply);
         makeNullMove(us);
         prefetchHash(them);
-        int32_t v = -search(ply + 1, depth - 3 * OnePly, -beta, 1 - beta, kind);
+        int32_t v = -search(ply + 1, depth - NullMoveReduction, -beta, 1 - beta, kind);
         unmakeNullMove(us);
         if (v >= beta) return v;
         // Passing is answered by a mate: the threat deserves a deeper look.
-        if (depth - 3 * OnePly >= 1 && materialBalance(us) > beta && v <= 1 - MateThreshold) {
+        if (depth - NullMoveReduction >= 1 && materialBalance(us) > beta && v <= 1 - MateThreshold) {
             depth += OnePly;
             extended = true;
         }
@@ -367,14 +249,14 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     bool futility = false;
     int32_t margin;
     if (!extended && kind == NonPvNode && depth == 3 * OnePly &&
-        std::max(positional, 1100) + balance <= alpha)
+        std::max(positional, RazoringMargin) + balance <= alpha)
         depth = 2 * OnePly;
     if (!extended && kind == NonPvNode && depth == 2 * OnePly &&
-        std::max(positional, 550) + balance <= alpha) {
+        std::max(positional, FutilityMarginTwoPlies) + balance <= alpha) {
         futility = true;
-        margin = std::max(positional, 550);
+        margin = std::max(positional, FutilityMarginTwoPlies);
     } else {
-        margin = std::max(positional, 300);
+        margin = std::max(positional, FutilityMarginOnePly);
         futility = kind == NonPvNode && depth == OnePly && margin + balance <= alpha;
     }
 
@@ -411,7 +293,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     int32_t v = -search(ply + 1, depth - OnePly, -beta, -alpha, childKind);
 
     for (;;) {
-        // Step 20: take the move back and keep the best.
+        // Step 19: take the move back and keep the best.
         unmakeMove(them, entry->move);
         if (v > best) {
             best = v;
@@ -419,12 +301,12 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
             if (v >= beta) break;
         }
 
-        // Step 21: pause, answer a stop request, stop after a mate in one.
+        // Step 20: pause, answer a stop request, stop after a mate in one.
         pauseSearch();
         if (searchFlagSet(StopSearch)) return stoppedScore(ply);
         if (best == -matedAt(ply + 1)) break;
 
-        // Step 19: the next legal, unpruned move, with a null window around the best so far.
+        // Step 21: the next legal, unpruned move, with a null window around the best so far.
         bool found = false;
         while (pick()) {
             if (futility && droppedBeforeMake(us, entry->move, checks, margin, alpha, false)) continue;
@@ -446,6 +328,8 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
             if (kind == PvNode) childKind = PvNode;
             if (alpha < v && v < beta) v = -search(ply + 1, depth - OnePly, -beta, -v, childKind);
             // The child's last act was a null-move cut-off: search it again with an open window.
+            // The record just above the stack top tells: unmake leaves a record in place, so it
+            // still holds the last move the child made, NullMove when that was its pass.
             if (childKind == PvNode && v <= alpha && pos.gameStack[pos.stackTop + 1].move == NullMove)
                 v = -search(ply + 1, depth - OnePly, -alpha, ScoreMax, PvNode);
         }

@@ -1,29 +1,21 @@
-// State shared by the quiescence search, the alpha-beta search and the think operation:
-// score conventions, the globals the root writes for the inner nodes, the per-ply flags,
-// the host's hooks and the two rule tests that declare a position drawn.
+// State shared by the quiescence search, the alpha-beta search and the think operation: the
+// globals the root writes for the inner nodes, the per-ply flags, the host's hooks and the two
+// rule tests that declare a position drawn. The score names are in engine/board/score.h.
 #pragma once
 
 #include <cassert>
 #include <cstdint>
 
 #include "engine/board/attacks.h"
+#include "engine/board/move.h"
 #include "engine/board/position.h"
-#include "engine/movegen/move.h"
+#include "engine/board/score.h"
 
 // Depth is counted in twelfths of a ply.
 constexpr int OnePly = 12;
 
-// Scores, in centipawns for the side to move.
-constexpr int32_t ScoreMax = 32767;       // the largest score and the open end of a window
-constexpr int32_t NoRootScore = -32768;   // rootBestScore while no root move has beaten alpha
-constexpr int32_t MateThreshold = 32512;  // beyond plus or minus this lie mate scores
-// The side to move at `ply` is checkmated.
-constexpr int32_t matedAt(int ply) {
-    return ply - 32769;
-}
-constexpr bool isMateScore(int32_t score) {
-    return score > MateThreshold || score < -MateThreshold;
-}
+// rootBestScore while no root move has beaten alpha (below every score).
+constexpr int32_t NoRootScore = -32768;
 
 extern int32_t iterationDepth;       // depth of the current iteration in units (12, 24, ...)
 extern int32_t rootBestScore;        // best root score that beat alpha in this iteration

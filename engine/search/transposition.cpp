@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/board/position.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
 #include "engine/search/search_state.h"
 
 HashEntry* hashTable[2];

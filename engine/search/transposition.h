@@ -27,7 +27,7 @@ extern int32_t hashTableMask;
 // (Re)allocates the transposition tables with `entries` per side (a power of two), halving
 // and trying again when memory is short. Returns false when not even one entry per side
 // could be had; the tables are then released and the size is 0. Called only while no
-// search runs. The memory comes from the allocation function of engine/board/search_tables.h.
+// search runs. The memory comes from the allocation function of engine/board/table_memory.h.
 bool allocateSearchTables(int32_t entries);
 void clearHashTables();  // both transposition arrays to zero bytes
 

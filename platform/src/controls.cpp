@@ -8,9 +8,6 @@
 namespace hh {
 
 namespace {
-constexpr uint32_t Highlight = 0x000080;
-constexpr uint32_t Frame = 0x808080;
-constexpr uint32_t Face = 0xC0C0C0;
 
 struct EditState : WindowState {
     std::u16string text;

@@ -5,6 +5,11 @@
 
 namespace hh {
 
+// The colours (0xRRGGBB) the dialog controls and the menu bar share.
+constexpr uint32_t Highlight = 0x000080;
+constexpr uint32_t Face = 0xC0C0C0;
+constexpr uint32_t Frame = 0x808080;
+
 enum class ObjKind { Bitmap, Pen, Brush, Font };
 
 struct GdiObject {

@@ -11,16 +11,6 @@ std::array<bool, 256> keyState{};
 std::array<bool, 256> swallowed{};  // keys whose repeats and release belong to a closed modal window
 KeyPresses presses{};
 
-MSG makeMsg(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
-    MSG m{};
-    m.hwnd = w;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = static_cast<DWORD>(now());
-    return m;
-}
-
 HWND keyTarget() {
     Layer& l = layer();
     if (windowOf(l.focus)) return l.focus;

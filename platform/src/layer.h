@@ -136,6 +136,8 @@ Fetch nextMessage(MSG& msg, HWND filter, UINT low, UINT high, bool modal);
 bool peekMessage(MSG& msg, HWND filter, UINT low, UINT high, bool remove);
 void clearQueues();
 uint64_t now();
+// A message for window w, stamped with the current time.
+MSG makeMsg(HWND w, UINT message, WPARAM wParam, LPARAM lParam);
 bool keyIsDown(UINT key);
 void resetKeyState();
 // How often each key has been pressed. A modal window that closes while keys pressed in it

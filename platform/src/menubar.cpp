@@ -8,9 +8,6 @@
 namespace hh {
 
 namespace {
-constexpr uint32_t Highlight = 0x000080;
-constexpr uint32_t Face = 0xC0C0C0;
-constexpr uint32_t Frame = 0x808080;
 constexpr int ItemHeight = 18;
 constexpr int SeparatorHeight = 7;
 

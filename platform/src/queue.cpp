@@ -20,16 +20,6 @@ std::vector<Timer>& timers() {
     return list;
 }
 
-namespace {
-uint64_t timerOrder = 0;
-std::atomic<void (*)()> wakeHook{nullptr};
-
-bool inFilter(const MSG& m, HWND filter, UINT low, UINT high) {
-    if (filter && m.hwnd != filter && !isDescendant(filter, m.hwnd)) return false;
-    if (low == 0 && high == 0) return true;
-    return m.message >= low && m.message <= high;
-}
-
 MSG makeMsg(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m{};
     m.hwnd = w;
@@ -38,6 +28,16 @@ MSG makeMsg(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
     m.lParam = lParam;
     m.time = static_cast<DWORD>(now());
     return m;
+}
+
+namespace {
+uint64_t timerOrder = 0;
+std::atomic<void (*)()> wakeHook{nullptr};
+
+bool inFilter(const MSG& m, HWND filter, UINT low, UINT high) {
+    if (filter && m.hwnd != filter && !isDescendant(filter, m.hwnd)) return false;
+    if (low == 0 && high == 0) return true;
+    return m.message >= low && m.message <= high;
 }
 
 bool takePosted(MSG& m, HWND filter, UINT low, UINT high, bool remove) {

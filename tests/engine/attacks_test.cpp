@@ -1,5 +1,6 @@
-// The attack questions: the documented examples, and every square of many random positions
-// against answers worked out square by square on the board array.
+// The attack questions: attacks, x-rays through batteries and pins in the initial and small
+// hand-made positions, and every square of many random positions against answers worked out
+// square by square on the board array.
 #include "engine/board/attacks.h"
 
 #include "engine/board/makemove.h"

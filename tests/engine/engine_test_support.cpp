@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
+#include "engine/game/engine_init.h"
 #include "engine/notation/fen.h"
 
 const char* const KiwipeteFen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";

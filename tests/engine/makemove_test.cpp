@@ -1,4 +1,5 @@
-// Make and unmake on the documented cases, and the move word.
+// Make and unmake: the en-passant square, en passant, castling and its rights, promotion with
+// capture and the move counts, each taken back to the position before; and the move word.
 #include "engine/board/makemove.h"
 
 #include "engine/board/tables.h"

@@ -1,5 +1,6 @@
-// The generators and the legality filter: documented orders and cases, and set identities
-// over many random positions.
+// The generators and the legality filter: the order of the moves, promotions, castling, en
+// passant and evasions in small positions, the filter's compaction, and set identities over
+// many random positions.
 #include "engine/movegen/movegen.h"
 
 #include <algorithm>

@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "engine/board/makemove.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
 #include "engine/board/tables.h"
+#include "engine/eval/pawn_hash.h"
+#include "engine/search/transposition.h"
 #include "engine_test_support.h"
 
 namespace {

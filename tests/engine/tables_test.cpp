@@ -1,11 +1,14 @@
 // The precomputed tables checked against their defining rules over every square, written
-// here independently with row and column arithmetic, plus the documented examples.
+// here independently with row and column arithmetic, plus examples of the bit primitives and
+// of the rotated lookups on a few squares.
 #include <algorithm>
 #include <cstdlib>
 #include <set>
 
 #include "engine/board/attacks.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
+#include "engine/eval/pawn_hash.h"
+#include "engine/search/transposition.h"
 #include "engine_test_support.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The evaluation allocates nothing: every allocation function of the process is counted
 // while positions from random play are evaluated.
+#include "engine/board/score.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_trace.h"
 #include "tests/eval/eval_test_support.h"
@@ -17,10 +18,10 @@ TEST(EvalAllocation, EvaluatingAllocatesNothing) {
     int32_t sum = 0;
     for (const EvalSnapshot& p : positions) {
         restoreEvalSnapshot(p);
-        sum += evaluate(-32767, 32767);
+        sum += evaluate(-ScoreMax, ScoreMax);
         sum += evaluate(-50, 50);
         EvalTrace trace;
-        sum += evaluateWithTrace(-32767, 32767, trace);
+        sum += evaluateWithTrace(-ScoreMax, ScoreMax, trace);
     }
     EXPECT_EQ(allocationCount() - before, 0) << sum;
 }

@@ -1,5 +1,6 @@
 // The driver's early returns, game phase, lazy exit after a reset and the three corrections.
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_terms.h"
 #include "engine/eval/eval_trace.h"
@@ -33,7 +34,7 @@ TEST_F(Driver, EarlyReturnsAreTakenExactlyForTheSpecialistEndings) {
         SCOPED_TRACE(c.why);
         ASSERT_TRUE(setUpFen(c.fen));
         EvalTrace trace;
-        const int32_t result = evaluateWithTrace(-32767, 32767, trace);
+        const int32_t result = evaluateWithTrace(-ScoreMax, ScoreMax, trace);
         EXPECT_EQ(trace.path, c.path);
         if (c.path == EvalPath::KingPawnKing) {
             EXPECT_EQ(result, evaluateKpk(pos.sideToMove));
@@ -43,7 +44,7 @@ TEST_F(Driver, EarlyReturnsAreTakenExactlyForTheSpecialistEndings) {
 
 TEST_F(Driver, KnightAgainstBareKingIsScoredByTheLoneKingSpecialist) {
     ASSERT_TRUE(setUpFen("4k3/8/8/8/8/8/8/1N2K3 w - - 0 1"));
-    const int32_t result = evaluate(-32767, 32767);
+    const int32_t result = evaluate(-ScoreMax, ScoreMax);
     EXPECT_EQ(result, evaluateLoneKing(White, Black));
     EXPECT_NE(result, 0);
 }
@@ -68,7 +69,7 @@ TEST_F(Driver, GamePhaseFollowsTotalMaterial) {
         SCOPED_TRACE(c.fen);
         ASSERT_TRUE(setUpFen(c.fen));
         ASSERT_EQ(pos.material[White] + pos.material[Black], c.total);
-        evaluate(-32767, 32767);
+        evaluate(-ScoreMax, ScoreMax);
         EXPECT_EQ(gamePhase, c.phase);
         EXPECT_EQ(pieceSet[White], pos.pieces[White][Knight] | pos.pieces[White][Bishop] |
                                        pos.pieces[White][Rook] | pos.pieces[White][Queen]);
@@ -79,7 +80,7 @@ TEST_F(Driver, ManyPromotedQueensHoldThePhaseAtZero) {
     // 12 queens: the formula would give a negative phase.
     ASSERT_TRUE(setUpFen("qqqqk3/qq6/8/8/8/8/QQ6/QQQQK3 w - - 0 1"));
     EvalTrace trace;
-    evaluateWithTrace(-32767, 32767, trace);
+    evaluateWithTrace(-ScoreMax, ScoreMax, trace);
     EXPECT_EQ(gamePhase, 0);
     EXPECT_EQ(trace.path, EvalPath::Full);
 }
@@ -158,7 +159,7 @@ TEST_F(Driver, OppositeColouredBishopsHalveTheResultInTheEndgame) {
         SCOPED_TRACE(c.why);
         ASSERT_TRUE(setUpFen(c.fen));
         EvalTrace trace;
-        const int32_t result = evaluateWithTrace(-32767, 32767, trace);
+        const int32_t result = evaluateWithTrace(-ScoreMax, ScoreMax, trace);
         const int32_t traded = trace.beforeCorrections + trace.tradingDown;
         EXPECT_EQ(trace.oppositeBishops + traded, c.halved ? traded / 2 : traded);
         EXPECT_EQ(result, traded + trace.oppositeBishops + trace.cannotWin);

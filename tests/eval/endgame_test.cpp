@@ -1,5 +1,6 @@
 // The endgame specialists, through the driver as the search meets them.
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_terms.h"
 #include "engine/eval/eval_trace.h"
@@ -20,7 +21,7 @@ void checkThroughDriver(const Case* first, const Case* last, EvalPath path) {
         SCOPED_TRACE(c->why);
         ASSERT_TRUE(setUpFen(c->fen));
         EvalTrace trace;
-        EXPECT_EQ(evaluateWithTrace(-32767, 32767, trace), c->expected);
+        EXPECT_EQ(evaluateWithTrace(-ScoreMax, ScoreMax, trace), c->expected);
         EXPECT_EQ(trace.path, path);
     }
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
+#include "engine/game/engine_init.h"
 #include "engine/movegen/movegen.h"
 
 EvalSnapshot takeEvalSnapshot() {

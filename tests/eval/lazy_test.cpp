@@ -1,9 +1,11 @@
 // The lazy evaluation is exact where it claims to be: over many positions from random play,
 // the full window gives the sum of all terms computed one by one, and a narrow window
-// changes the result only through the two documented lazy exits, chosen by the margins.
+// changes the result only through the two lazy exits (material alone, or material and stage
+// one), chosen by the margins.
 #include <algorithm>
 
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_terms.h"
 #include "engine/eval/eval_trace.h"
@@ -51,7 +53,7 @@ TEST_F(LazyEvaluation, WideWindowEqualsTheSumOfAllTermsAndNarrowWindowsOnlyTakeT
         if (positions % 7 == 0) startEvaluationRoot();  // margins back to 150 now and then
         rootSide = White;
         EvalTrace trace;
-        const int32_t wide = evaluateWithTrace(-32767, 32767, trace);
+        const int32_t wide = evaluateWithTrace(-ScoreMax, ScoreMax, trace);
         const bool specialist = trace.path == EvalPath::KingPawnKing || trace.path == EvalPath::LoneKing;
         ASSERT_EQ(specialist, answeredBySpecialist());
         if (specialist) {
@@ -108,8 +110,8 @@ TEST_F(LazyEvaluation, MateWindowsReturnTheMaterialDifference) {
         ++positions;
         const int32_t m = pos.material[pos.sideToMove] - pos.material[pos.sideToMove ^ 1];
         EXPECT_EQ(evaluate(32600, 32601), m);
-        EXPECT_EQ(evaluate(32513, 32767), m);
-        EXPECT_EQ(evaluate(-32767, -32513), m);
+        EXPECT_EQ(evaluate(MateThreshold + 1, ScoreMax), m);
+        EXPECT_EQ(evaluate(-ScoreMax, -MateThreshold - 1), m);
     });
     EXPECT_GT(positions, 500);
 }

@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "engine/board/position.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/score.h"
+#include "engine/board/table_memory.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_terms.h"
+#include "engine/eval/pawn_hash.h"
+#include "engine/search/transposition.h"
 #include "tests/eval/eval_test_support.h"
 
 namespace {
@@ -110,7 +113,7 @@ TEST_F(PawnHash, ASideWithoutPawnsDoesNotProbe) {
 
 TEST_F(PawnHash, TheGameStateResetEmptiesBothTables) {
     ASSERT_TRUE(setUpFen(StartFen));
-    evaluate(-32767, 32767);
+    evaluate(-ScoreMax, ScoreMax);
     ASSERT_NE(slotOf(White).check, 0u);
     ASSERT_NE(slotOf(Black).check, 0u);
     resetGameState();

@@ -1,9 +1,11 @@
 // The pawn-structure term: hand-worked structures, and the terms that look at kings and
 // pieces as differences between positions with the same pawns.
 #include "engine/board/position.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_terms.h"
+#include "engine/eval/pawn_hash.h"
+#include "engine/search/transposition.h"
 #include "tests/eval/eval_test_support.h"
 
 namespace {
@@ -183,6 +185,24 @@ TEST_F(PawnStructure, PawnStormAgainstAKingOnTheOtherWing) {
     EXPECT_EQ(pawnTerm("r5k1/q7/8/8/6P1/8/5P1P/1KRQ4 w - - 0 1", White).score -
                   pawnTerm("r5k1/q7/8/8/6P1/8/5P1P/2RQ1K2 w - - 0 1", White).score,
               -10);
+    // The storm starts with the kings four files apart; White's king on the reference square
+    // shares the Black king's file. f2 and h2 at distance 6 from g8 and g4 at 4 (-10 in all),
+    // mirrored a2, c2 and b4 against a king on b8.
+    struct Case {
+        const char* fen;
+        const char* reference;
+        int32_t storm;
+    };
+    const Case cases[] = {
+        {"r5k1/q7/8/8/6P1/8/5P1P/R1KQ4 w - - 0 1", "r5k1/q7/8/8/6P1/8/5P1P/R2Q2K1 w - - 0 1", -10},
+        {"r5k1/q7/8/8/6P1/8/5P1P/R2K3Q w - - 0 1", "r5k1/q7/8/8/6P1/8/5P1P/R2Q2K1 w - - 0 1", 0},
+        {"1k5r/7q/8/8/1P6/8/P1P5/4QK1R w - - 0 1", "1k5r/7q/8/8/1P6/8/P1P5/1K2Q2R w - - 0 1", -10},
+        {"1k5r/7q/8/8/1P6/8/P1P5/3QK2R w - - 0 1", "1k5r/7q/8/8/1P6/8/P1P5/1K2Q2R w - - 0 1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        EXPECT_EQ(pawnTerm(c.fen, White).score - pawnTerm(c.reference, White).score, c.storm);
+    }
     // Not from phase 6 on (no Black queen).
     EXPECT_EQ(pawnTerm("r5k1/8/8/8/6P1/8/5P1P/1KRQ4 w - - 0 1", White).score -
                   pawnTerm("r5k1/8/8/8/6P1/8/5P1P/2RQ1K2 w - - 0 1", White).score,

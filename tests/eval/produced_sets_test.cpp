@@ -1,5 +1,6 @@
 // In debug builds a term that reads the attack maps, the pinned pieces or the passed and
 // weak pawns before the current evaluation produced them stops the program.
+#include "engine/board/score.h"
 #include "engine/eval/eval.h"
 #include "engine/eval/eval_terms.h"
 #include "tests/eval/eval_test_support.h"
@@ -56,14 +57,14 @@ TEST_F(ProducedSets, TheEndgameKingNeedsTheEnemyWeakPawns) {
 
 TEST_F(ProducedSets, SetsLeftByAnEarlierEvaluationDoNotCount) {
     ASSERT_TRUE(setUpFen(Middlegame));
-    evaluate(-32767, 32767);  // produces everything for this position
-    prepareEvaluation();      // a new evaluation starts
+    evaluate(-ScoreMax, ScoreMax);  // produces everything for this position
+    prepareEvaluation();            // a new evaluation starts
     EXPECT_DEATH(countThreats(White), "not produced");
     EXPECT_DEATH(evaluateRooks(White), "not produced");
     // A specialist's evaluation produces nothing either.
-    evaluate(-32767, 32767);
+    evaluate(-ScoreMax, ScoreMax);
     ASSERT_TRUE(setUpFen("8/8/8/3k4/8/8/8/Q3K3 w - - 0 1"));
-    evaluate(-32767, 32767);
+    evaluate(-ScoreMax, ScoreMax);
     EXPECT_DEATH(evaluateQueens(White), "not produced");
 }
 
@@ -71,8 +72,8 @@ TEST_F(ProducedSets, TheDriverNeverReadsASetBeforeProducingIt) {
     // Every path of the driver over many positions and windows runs with the checks on.
     int evaluations = 0;
     forEachRandomPosition(31, 10, 150, [&] {
-        for (int32_t alpha : {-32767, -300, -20, 0, 20, 300}) {
-            evaluate(alpha, alpha < 0 ? 32767 : alpha + 1);
+        for (int32_t alpha : {-ScoreMax, -300, -20, 0, 20, 300}) {
+            evaluate(alpha, alpha < 0 ? ScoreMax : alpha + 1);
             ++evaluations;
         }
     });

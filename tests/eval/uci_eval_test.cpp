@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/board/score.h"
 #include "engine/eval/eval.h"
 #include "tests/eval/eval_test_support.h"
 #include "uci/uci.h"
@@ -52,7 +53,7 @@ TEST(UciEval, BreakdownEndsWithTheEvaluationOfTheSideToMove) {
         ASSERT_FALSE(lines.empty());
         // The same position evaluated directly, as the start of a search would.
         ASSERT_TRUE(setUpFen(c.fen));
-        const int32_t expected = evaluate(-32767, 32767);
+        const int32_t expected = evaluate(-ScoreMax, ScoreMax);
         EXPECT_EQ(lines.back(), "Total: " + std::to_string(expected));
     }
 }

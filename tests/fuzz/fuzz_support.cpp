@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
 #include "engine/eval/eval.h"
+#include "engine/game/engine_init.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/search/search_state.h"

@@ -12,7 +12,7 @@
 
 #include "app/chess_app.h"
 #include "app/saved_game.h"
-#include "engine/board/engine_init.h"
+#include "engine/game/engine_init.h"
 #include "engine/notation/notation.h"
 #include "engine/search/search_state.h"
 #include "engine/search/think.h"

@@ -6,13 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
 #include "engine/board/tables.h"
+#include "engine/eval/pawn_hash.h"
+#include "engine/game/engine_init.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/notation/notation.h"
+#include "engine/search/transposition.h"
 #include "position_snapshot.h"
 
 namespace {

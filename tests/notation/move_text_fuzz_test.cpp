@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/board/chess_engine.h"
-#include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
+#include "engine/game/engine_init.h"
 #include "engine/notation/fen.h"
 #include "engine/notation/notation.h"
 #include "position_snapshot.h"

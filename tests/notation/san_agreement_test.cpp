@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/board/engine_init.h"
+#include "engine/game/engine_init.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/notation/notation.h"

@@ -1,10 +1,17 @@
-// Static exchange evaluation, worked by hand through the capture sequences.
+// Static exchange evaluation: capture sequences worked by hand, and the exchange with its
+// early stops compared with a plain swap list over many positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/board/bits.h"
+#include "engine/board/makemove.h"
 #include "engine/board/position.h"
+#include "engine/board/score.h"
+#include "engine/eval/exchange.h"
 #include "engine/movegen/movegen.h"
-#include "engine/search/exchange.h"
+#include "engine/search/bench_positions.h"
 #include "engine/search/ordering.h"
 #include "tests/search/search_test_support.h"
 
@@ -63,7 +70,7 @@ TEST_F(ExchangeTest, LosingCaptureIsMarkedForTheQuiescenceSearch) {
     ASSERT_EQ(plyMoves[2] - plyMoves[1], 1);
     boundQuiescenceCaptures(1, 0);
     selectBestQuiescenceCapture(plyMoves[1], 1);
-    EXPECT_EQ(plyMoves[1]->score, -32767);
+    EXPECT_EQ(plyMoves[1]->score, -ScoreMax);
 
     ASSERT_TRUE(setUpFen("4k3/8/4p3/3n4/4P3/8/8/4K3 w - - 0 1"));
     startPly(1);
@@ -99,6 +106,138 @@ TEST_F(ExchangeTest, XrayAttackerJoinsTheSetOfItsColour) {
     ASSERT_TRUE(setUpFen("7k/6b1/5p2/8/8/8/8/K7 b - - 0 1"));
     addXrayAttacker(squareOf("e5"), squareOf("f6"), Black, black, white);
     EXPECT_EQ(black, setMask[squareOf("g7")]);
+}
+
+// The reference: a plain swap list. The attackers are found again from the board after every
+// capture, by walking the lines to the target, and the list is folded from the back. Like the
+// exchange it ignores pins and lets a king capture onto a defended square, counting it as
+// lost; the square a king leaves stays closed to the men behind it (a king's capture is legal
+// only when nothing answers it, so what would follow does not matter). A promotion gains the
+// piece less its pawn, and later captures on the square promote nothing.
+class SwapList {
+  public:
+    explicit SwapList(Move m) : target_(moveTo(m)) {
+        for (Square s = 0; s < 64; ++s) {
+            type_[s] = pos.board[s];
+            white_[s] = (pos.occupied[White] & setMask[s]) != 0;
+        }
+        const Square from = moveFrom(m);
+        Side side = white_[from] ? White : Black;
+        int32_t gain[40];
+        int depth = 0;
+        if (PieceType promotion = movePromotion(m)) {
+            gain[0] = pieceValue[promotion] - pieceValue[Pawn];
+            type_[from] = promotion;
+        } else {
+            gain[0] = pieceValue[type_[target_]];
+        }
+        int32_t onTarget = pieceValue[type_[from]];
+        leave(from);
+        for (;;) {
+            side ^= 1;
+            const Square attacker = leastValuableAttacker(side);
+            if (attacker < 0) break;
+            ++depth;
+            gain[depth] = onTarget - gain[depth - 1];
+            onTarget = pieceValue[type_[attacker]];
+            leave(attacker);
+        }
+        while (depth > 0) {
+            --depth;
+            gain[depth] = -std::max(-gain[depth], gain[depth + 1]);
+        }
+        result_ = gain[0];
+    }
+    int32_t result() const { return result_; }
+
+  private:
+    void leave(Square s) { type_[s] = type_[s] == King ? KingLeft : NoPiece; }
+    // A square a king has left: empty for no one.
+    static constexpr PieceType KingLeft = PieceType(7);
+
+    bool attacks(Square s) const {
+        const int df = target_ % 8 - s % 8, dr = target_ / 8 - s / 8;
+        const int adf = std::abs(df), adr = std::abs(dr);
+        switch (type_[s]) {
+            case Pawn:
+                return adf == 1 && dr == (white_[s] ? 1 : -1);
+            case Knight:
+                return adf * adr == 2;
+            case King:
+                return std::max(adf, adr) == 1;
+            case Bishop:
+                return adf == adr && lineIsEmpty(s, df, dr);
+            case Rook:
+                return (adf == 0 || adr == 0) && lineIsEmpty(s, df, dr);
+            case Queen:
+                return (adf == adr || adf == 0 || adr == 0) && lineIsEmpty(s, df, dr);
+            default:
+                return false;
+        }
+    }
+    bool lineIsEmpty(Square s, int df, int dr) const {
+        const int steps = std::max(std::abs(df), std::abs(dr));
+        const int rankStep = (dr > 0) - (dr < 0), fileStep = (df > 0) - (df < 0);
+        for (int i = 1; i < steps; ++i)
+            if (type_[s + i * (8 * rankStep + fileStep)] != NoPiece) return false;
+        return true;
+    }
+    // The square of side's least valuable man attacking the target, -1 when there is none.
+    Square leastValuableAttacker(Side side) const {
+        Square best = -1;
+        for (Square s = 0; s < 64; ++s) {
+            if (s == target_ || type_[s] == NoPiece || white_[s] != (side == White) || !attacks(s)) continue;
+            if (best < 0 || pieceValue[type_[s]] < pieceValue[type_[best]]) best = s;
+        }
+        return best;
+    }
+
+    Square target_;
+    PieceType type_[64];
+    bool white_[64];
+    int32_t result_;
+};
+
+// Many-capture positions: batteries on files and diagonals, x-rays through pawns, both sides'
+// queens behind their rooks, promotions onto defended squares.
+const char* const manyCaptureFens[] = {
+    "1k1r3q/1ppn3p/p4b2/4p3/8/P2N2P1/1PP1R1BP/2K1Q3 w - - 0 1",
+    "2r1r1k1/1b1q1ppp/p2b1n2/1p1pN3/3P4/1BN1P2P/PPQ2PP1/2RR2K1 w - - 0 1",
+    "3r2k1/3r1ppp/3q4/3p4/3P4/3Q4/3R1PPP/3R2K1 w - - 0 1",
+    "q5k1/1b3ppp/2p5/3p4/4P3/5B2/6PP/Q5K1 w - - 0 1",
+    "1r4k1/P1r2ppp/8/8/8/8/5PPP/R5K1 w - - 0 1",
+    "4k3/8/2n1n3/3r4/2N1N3/1B3B2/8/4K3 w - - 0 1",
+    "r1bqk2r/pp2bppp/2n1pn2/2pp4/2PP4/2N1PN2/PP2BPPP/R1BQK2R w KQkq - 0 1",
+};
+
+// staticExchange, and the exchange raised to a floor of -1, against the swap list for every
+// generated move of the side to move but castling and en passant (whose captured pawn the
+// exchange leaves standing in the lines).
+void expectExchangesMatchTheSwapList(const std::string& where) {
+    const Side us = pos.sideToMove;
+    startPly(1);
+    generateAllMoves(1);
+    std::vector<Move> moves;
+    for (const ScoredMove* e = plyMoves[1]; e < plyMoves[2]; ++e)
+        if (!(e->move & (CastleFlag | EnPassantFlag))) moves.push_back(e->move);
+    for (Move m : moves) {
+        const int32_t reference = SwapList(m).result();
+        EXPECT_EQ(staticExchange(m), reference) << coordinates(m) << " in " << where;
+        EXPECT_EQ(exchangeGain(m, us, exchangeSliders(), -1), std::max(reference, -1))
+            << coordinates(m) << " in " << where;
+    }
+}
+
+TEST_F(ExchangeTest, EqualsAPlainSwapListAtBothFloors) {
+    for (const char* fen : manyCaptureFens) {
+        ASSERT_TRUE(setUpFen(fen));
+        expectExchangesMatchTheSwapList(fen);
+    }
+    for (const char* fen : benchPositions) {
+        ASSERT_TRUE(setUpFen(fen));
+        expectExchangesMatchTheSwapList(fen);
+    }
+    forEachRandomGamePosition(7, 30, 100, expectExchangesMatchTheSwapList);
 }
 
 }  // namespace

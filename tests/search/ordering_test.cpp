@@ -11,11 +11,12 @@
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/board/tables.h"
+#include "engine/eval/exchange.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/search/bench_positions.h"
-#include "engine/search/exchange.h"
 #include "engine/search/ordering.h"
 #include "tests/search/search_test_support.h"
 
@@ -351,7 +352,7 @@ int32_t exactQuiescenceScore(Move m) {
     int victim = pieceValue[pos.board[moveTo(m)]];
     if (attacker < victim) return victim - attacker;
     int32_t exchange = staticExchange(m);
-    return exchange < 0 ? -32767 : exchange;
+    return exchange < 0 ? -ScoreMax : exchange;
 }
 
 // The capture list of the current position picked to the end, by the lazy scores (with the
@@ -448,7 +449,7 @@ TEST_F(OrderingTest, EvasionScores) {
     history[White][step & FromToMask] = 7;
     scoreEvasions(Ply);
     EXPECT_EQ(scoreOf(capture), 550 - 550 - 30767 + centre(capture));
-    EXPECT_EQ(scoreOf(step), -32767 + centre(step) + 7);
+    EXPECT_EQ(scoreOf(step), -ScoreMax + centre(step) + 7);
     killer1[Ply - 2] = step;
     scoreEvasions(Ply);
     EXPECT_EQ(scoreOf(step), -31767 + centre(step) + 7) << "a killer of two plies back";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/eval/eval.h"
 #include "engine/movegen/movegen.h"
 #include "engine/search/ordering.h"
@@ -43,7 +44,7 @@ TEST_F(QuiesceTest, StandPatAtOrAboveBetaGeneratesNothing) {
     ScoredMove* marker = plyMoves[Ply] + 7;
     plyMoves[Ply + 1] = marker;
     // Below the mate bound the evaluation answers with the material difference.
-    int32_t v = quiesce(Ply, -32767, -32600);
+    int32_t v = quiesce(Ply, -ScoreMax, -32600);
     EXPECT_EQ(v, pos.material[White] - pos.material[Black]);
     EXPECT_EQ(plyMoves[Ply + 1], marker) << "no list was started";
     EXPECT_EQ(searchNodes, 1u);
@@ -52,13 +53,13 @@ TEST_F(QuiesceTest, StandPatAtOrAboveBetaGeneratesNothing) {
 TEST_F(QuiesceTest, InCheckStandPatOnlyWithALegalReply) {
     // White's king in check from the rook, with replies: the stand-pat score counts.
     setUp("4k3/8/8/8/8/8/8/r3K3 w - - 0 1");
-    EXPECT_EQ(quiesce(Ply, -32767, -32600), pos.material[White] - pos.material[Black]);
+    EXPECT_EQ(quiesce(Ply, -ScoreMax, -32600), pos.material[White] - pos.material[Black]);
     EXPECT_EQ(inCheckAt[Ply], 1);
     // Checkmated: the mate score whatever the stand-pat score.
     setUp("4k3/8/8/8/8/8/r7/1r2K3 w - - 0 1");
-    EXPECT_EQ(quiesce(Ply, -32767, -32600), Ply - 32769);
+    EXPECT_EQ(quiesce(Ply, -ScoreMax, -32600), matedAt(Ply));
     setUp("4k3/8/8/8/8/8/r7/1r2K3 w - - 0 1");
-    EXPECT_EQ(quiesce(Ply, -100, 100), Ply - 32769);
+    EXPECT_EQ(quiesce(Ply, -100, 100), matedAt(Ply));
 }
 
 TEST_F(QuiesceTest, CapturesThatCannotReachAlphaAreSkipped) {
@@ -95,7 +96,7 @@ TEST_F(QuiesceTest, PromotionThatLosesTheExchangeIsSkipped) {
 }
 
 TEST_F(QuiesceTest, QuietEvasionWithNothingForItIsSkipped) {
-    // Black's king in double check may go to d7 or f7; both king moves score exactly -32767
+    // Black's king in double check may go to d7 or f7; both king moves score exactly -ScoreMax
     // (their centre terms are 0, no history, no killer, not the hash move).
     const char* fen = "R3k3/8/8/8/8/8/8/4R1K1 b - - 0 1";
     setUp(fen);

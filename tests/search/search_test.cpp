@@ -6,9 +6,11 @@
 #include "engine/board/attacks.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/score.h"
+#include "engine/board/table_memory.h"
 #include "engine/board/tables.h"
 #include "engine/eval/eval.h"
+#include "engine/eval/pawn_hash.h"
 #include "engine/movegen/movegen.h"
 #include "engine/search/ordering.h"
 #include "engine/search/search.h"
@@ -62,8 +64,8 @@ class SearchNodeTest : public SearchTest {
 
 TEST_F(SearchNodeTest, CheckmatedNodeScoresItsPly) {
     reach("1r2k3/8/8/8/8/8/r7/6K1 b - - 0 1", "b8b1");  // Rb1 mates
-    EXPECT_EQ(search(2, 36, -32767, 32767, PvNode), 2 - 32769);
-    EXPECT_EQ(search(5, 0, -32767, 32767, NonPvNode), 5 - 32769) << "at the horizon too";
+    EXPECT_EQ(search(2, 36, -ScoreMax, ScoreMax, PvNode), matedAt(2));
+    EXPECT_EQ(search(5, 0, -ScoreMax, ScoreMax, NonPvNode), matedAt(5)) << "at the horizon too";
 }
 
 TEST_F(SearchNodeTest, OneEarlierOccurrenceInsideTheSearchIsADraw) {
@@ -71,7 +73,7 @@ TEST_F(SearchNodeTest, OneEarlierOccurrenceInsideTheSearchIsADraw) {
     ASSERT_TRUE(playMoves("a1a2 e8d8 a2a1 d8e8"));
     ASSERT_EQ(repetitionCount(), 1);
     searchNodes = 0;
-    EXPECT_EQ(search(2, 60, -32767, 32767, PvNode), 0);
+    EXPECT_EQ(search(2, 60, -ScoreMax, ScoreMax, PvNode), 0);
     EXPECT_EQ(searchNodes, 1u) << "nothing below it is searched";
 }
 
@@ -79,11 +81,11 @@ TEST_F(SearchNodeTest, SingleReplyIsSearchedOnePlyDeeper) {
     // White's king, checked along the first rank, has only f2. At depth 0, with no check
     // extension (iteration 0), the node is searched one ply deep instead of quiesced.
     reach("r3k3/8/8/8/8/8/6PP/6K1 b - - 0 1", "a8a1");
-    search(2, 0, -32767, 32767, PvNode);
+    search(2, 0, -ScoreMax, ScoreMax, PvNode);
     EXPECT_EQ(storedDepth(), 1);
     // With two replies the node goes to the quiescence search, which stores depth 0.
     reach("r3k3/8/8/8/8/8/7P/6K1 b - - 0 1", "a8a1");
-    search(2, 0, -32767, 32767, PvNode);
+    search(2, 0, -ScoreMax, ScoreMax, PvNode);
     EXPECT_LE(storedDepth(), 0);
 }
 
@@ -96,7 +98,7 @@ TEST_F(SearchNodeTest, CheckExtensionStopsAtTheHorizon) {
         ASSERT_TRUE(isAttacked(pos.kingSquare[White], Black));
         for (int16_t& flag : inCheckAt) flag = 0;
         iterationDepth = 36;
-        search(ply, 12, -32767, 32767, NonPvNode);
+        search(ply, 12, -ScoreMax, ScoreMax, NonPvNode);
         EXPECT_EQ(storedDepth(), ply <= 6 ? 2 : 1) << "ply " << ply;
     }
 }

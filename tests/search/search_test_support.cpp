@@ -1,11 +1,12 @@
 #include "tests/search/search_test_support.h"
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
-#include "engine/board/engine_init.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
+#include "engine/game/engine_init.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/search/search_state.h"
@@ -69,6 +70,21 @@ Move legalMove(const std::string& text) {
 
 Square squareOf(const char* name) {
     return (name[1] - '1') * 8 + (name[0] - 'a');
+}
+
+void forEachRandomGamePosition(unsigned seed, int games, int plies, void (*visit)(const std::string& fen)) {
+    std::mt19937 random(seed);
+    for (int game = 0; game < games; ++game) {
+        ASSERT_TRUE(setUpFen(StartFenText));
+        for (int ply = 0; ply < plies; ++ply) {
+            char fen[FenBufferSize];
+            positionToFen(fen);
+            visit(fen);
+            std::vector<Move> moves = legalMoves();
+            if (moves.empty()) break;
+            makeMove(pos.sideToMove, moves[random() % moves.size()]);
+        }
+    }
 }
 
 std::vector<DataLine> readDataFile(const std::string& name) {

@@ -29,6 +29,10 @@ std::string coordinates(Move m);
 
 Square squareOf(const char* name);  // "e4" -> 28
 
+// Calls visit(fen) in every position of `games` reproducible random games of up to `plies`
+// plies each from the start position, the games' moves made as game moves.
+void forEachRandomGamePosition(unsigned seed, int games, int plies, void (*visit)(const std::string& fen));
+
 constexpr const char* StartFenText = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // One line of a data file: the text before the first ';' and the fields after it.

@@ -7,6 +7,7 @@
 
 #include "engine/board/chess_engine.h"
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/movegen/move.h"
 #include "engine/search/think.h"
 #include "tests/search/search_test_support.h"
@@ -48,7 +49,7 @@ TEST_P(Tactics, SolvedWithinTheFixedDepth) {
     ASSERT_EQ(pos.stackTop, top + 1);
     EXPECT_EQ(coordinates(pos.gameStack[pos.stackTop].move), line.fields[0]) << line.fields[1];
     if (line.fields[1].rfind("mate", 0) == 0) {
-        EXPECT_GT(previousScore, 32512) << "the mate is seen";
+        EXPECT_GT(previousScore, MateThreshold) << "the mate is seen";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/board/chess_engine.h"
 #include "engine/board/makemove.h"
 #include "engine/board/position.h"
+#include "engine/board/score.h"
 #include "engine/movegen/movegen.h"
 #include "engine/notation/fen.h"
 #include "engine/search/ordering.h"
@@ -263,7 +264,7 @@ TEST_F(ThinkTest, StopBeforeAnyRootMoveBeatAlphaPlaysTheFirstOrderedMove) {
     stopAfterPauses = 1;
     runThink(fen, 8);
     EXPECT_EQ(coordinates(played), firstOrdered);
-    EXPECT_EQ(previousScore, -32768) << "no root move beat alpha";
+    EXPECT_EQ(previousScore, NoRootScore) << "no root move beat alpha";
 }
 
 TEST_F(ThinkTest, StopAtAnyMomentPlaysALegalMoveAndRestoresThePosition) {
@@ -296,7 +297,7 @@ TEST_F(ThinkTest, MateFoundEndsTheDeepeningBeforeTheDepthLimit) {
     runThink("5r1k/p1p4p/6p1/p1Pp4/P1nb1P2/4R3/6PP/1Nr2RK1 b - - 1 29", 12);
     ASSERT_FALSE(reports.empty());
     EXPECT_LT(reports.back().depth, 12);
-    EXPECT_EQ(reports.back().score, 32769 - 4) << "the side to move is mated at ply 4";
+    EXPECT_EQ(reports.back().score, -matedAt(4)) << "the side to move is mated at ply 4";
     EXPECT_EQ(coordinates(played), "d4e3");
 }
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/board/position.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/score.h"
+#include "engine/board/table_memory.h"
+#include "engine/eval/pawn_hash.h"
 #include "engine/search/transposition.h"
 #include "tests/search/search_test_support.h"
 
@@ -45,20 +47,21 @@ int probe(uint64_t key, int depth, int ply, int32_t& score, Move& move) {
 }
 
 TEST_F(TranspositionTest, MateScoreIsStoredRelativeToTheNodeAndProbedRelativeToTheRoot) {
-    // A node at ply 3 whose side to move mates at ply 6 scores 32769 - 6 = 32763.
-    store(KeyA, 24, 32763, MoveA, 3);
-    EXPECT_EQ(bucketOf(White, KeyA)[0].score, 32766);
+    // A node at ply 3 whose side to move mates at ply 6 is stored by its distance: the score
+    // of a mate at ply 3 seen from ply 0.
+    store(KeyA, 24, -matedAt(6), MoveA, 3);
+    EXPECT_EQ(bucketOf(White, KeyA)[0].score, -matedAt(3));
     int32_t score = 0;
     Move move = 0;
     // Found again at ply 7: mate three plies below, whatever the requested depth.
     EXPECT_EQ(probe(KeyA, 120, 7, score, move), HashLowerBound);
-    EXPECT_EQ(score, 32759);
+    EXPECT_EQ(score, -matedAt(10));
     EXPECT_EQ(move, MoveA);
 
-    store(KeyC, 24, -32763, MoveC, 3);
-    EXPECT_EQ(bucketOf(White, KeyC)[0].score, -32766);
+    store(KeyC, 24, matedAt(6), MoveC, 3);
+    EXPECT_EQ(bucketOf(White, KeyC)[0].score, matedAt(3));
     EXPECT_EQ(probe(KeyC, 120, 7, score, move), HashUpperBound);
-    EXPECT_EQ(score, -32759);
+    EXPECT_EQ(score, matedAt(10));
 }
 
 TEST_F(TranspositionTest, DepthPreferredSlotKeepsTheDeeperEntry) {

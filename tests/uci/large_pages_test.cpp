@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/board/chess_engine.h"
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
+#include "engine/eval/pawn_hash.h"
 #include "engine/search/bench_positions.h"
 #include "engine/search/search_state.h"
 #include "engine/search/think.h"
+#include "engine/search/transposition.h"
 #include "tests/search/search_test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The allocation function shared by the transposition and pawn-hash tables.
-#include "engine/board/search_tables.h"
+#include "engine/board/table_memory.h"
 
 #include <cstdlib>
 

@@ -1,13 +1,10 @@
 // The memory behind the search's transposition tables and the evaluation's pawn-hash tables,
 // both allocated once at start-up. Each table and its allocation belong to its own subsystem
-// (engine/search/transposition.h, engine/eval/pawn_hash.h); this header adds the allocation
-// function they share and includes both for the start-up and the hosts that size or clear them.
+// (engine/search/transposition.h, engine/eval/pawn_hash.h); this is the allocation function
+// they share.
 #pragma once
 
 #include <cstddef>
-
-#include "engine/eval/pawn_hash.h"
-#include "engine/search/transposition.h"
 
 // The allocation function behind both (malloc unless replaced; nullptr restores malloc).
 // Lets tests exercise the fall-back paths; memory is always released with free.

@@ -1,17 +1,24 @@
 // Engine start-up: every table, the initial position, the keys and the search tables.
-#include "engine/board/engine_init.h"
+#include "engine/game/engine_init.h"
 
 #include "engine/board/keys.h"
 #include "engine/board/position.h"
-#include "engine/board/search_tables.h"
 #include "engine/board/table_builders.h"
+#include "engine/eval/pawn_hash.h"
+#include "engine/search/transposition.h"
 
 namespace {
 bool engineReady = false;
 }
 
+void clearGameTables() {
+    clearHashTables();
+    clearPawnHashTables();
+}
+
 bool runEngineStartUp() {
     pos.flags.store(0);
+    setGameTablesClearer(clearGameTables);
     buildFirstOneTable();
     buildSquareMasks();
     buildStepAttacks();

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/board/attacks.h"
+#include "engine/board/move.h"
 #include "engine/board/position.h"
 #include "engine/board/tables.h"
-#include "engine/movegen/move.h"
 
 // Gain for the moving side of the capture (or move) m in the current position; negative
 // when the capture loses material. Does not change the position.
@@ -37,8 +37,8 @@ struct ExchangeSliders {
 };
 
 inline ExchangeSliders exchangeSliders() {
-    const Bitboard(&w)[7] = pos.pieces[White];
-    const Bitboard(&b)[7] = pos.pieces[Black];
+    const Bitboard(&w)[PieceSlots] = pos.pieces[White];
+    const Bitboard(&b)[PieceSlots] = pos.pieces[Black];
     return {w[Bishop] | w[Queen] | b[Bishop] | b[Queen], w[Rook] | w[Queen] | b[Rook] | b[Queen]};
 }
 
@@ -46,7 +46,7 @@ namespace exchange_detail {
 
 // Pieces that can have a slider standing behind them on the line to the target, by PieceType.
 inline constexpr auto xrayBehind = [] {
-    std::array<bool, 8> kinds{};
+    std::array<bool, PieceTableSize> kinds{};
     kinds[Pawn] = kinds[Bishop] = kinds[Rook] = kinds[Queen] = true;
     return kinds;
 }();
@@ -76,8 +76,8 @@ inline Square leastValuableAttacker(Bitboard attackers, Side side, PieceType& ty
 // The pieces of both sides that attack s: the same squares as attackersOf for each side,
 // with the slider lookups done once.
 inline Bitboard attackersOfBothSides(Square s, const ExchangeSliders& sliders) {
-    const Bitboard(&w)[7] = pos.pieces[White];
-    const Bitboard(&b)[7] = pos.pieces[Black];
+    const Bitboard(&w)[PieceSlots] = pos.pieces[White];
+    const Bitboard(&b)[PieceSlots] = pos.pieces[Black];
     Bitboard attackers = (stepAttacks[pawnAttackKind[Black]][s] & w[Pawn]) |
                          (stepAttacks[pawnAttackKind[White]][s] & b[Pawn]) |
                          (stepAttacks[Knight][s] & (w[Knight] | b[Knight])) |
@@ -95,7 +95,7 @@ inline void addXray(Square target, Square through, int d, const ExchangeSliders&
     Bitboard joiners = line & (d <= NorthEast ? sliders.diagonal : sliders.straight);
     if (!joiners) return;
     Bitboard behind = line & pos.occupiedAll;
-    Square nearest = target < through ? firstOne(behind) : lastOne(behind);
+    Square nearest = nearestOnRay(behind, through > target);
     attackers |= joiners & setMask[nearest];
 }
 

@@ -1,4 +1,4 @@
-#include "engine/search/exchange.h"
+#include "engine/eval/exchange.h"
 
 #include <cstdint>
 

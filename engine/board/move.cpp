@@ -1,0 +1,5 @@
+// The store of the per-ply move lists.
+#include "engine/board/move.h"
+
+ScoredMove moveStore[MoveStoreSize];
+ScoredMove* plyMoves[PlyListCount + 1];
