@@ -300,7 +300,7 @@ int runLines(std::istream& in, std::ostream& stream, bool waitAtEnd) {
             continue;
         }
         if (!handleLine(line, out)) {
-            stopSearchAndWait();
+            settleWork();  // quit: perft and bench give their whole count, a search its bestmove
             return 0;
         }
     }

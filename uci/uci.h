@@ -39,9 +39,9 @@ void startGo(std::string_view args, UciOutput& out);     // go (everything but p
 void startPerft(int depth, UciOutput& out);              // go perft N
 void startBench(std::string_view args, UciOutput& out);  // bench [depth]
 void ponderHit();          // the move pondered on was played: the clock starts now
-void stopSearchAndWait();  // stop (and quit): ends any work with its answer
-// Before a command that changes the position, the options or the tables: a search is
-// stopped, perft and bench (which end on their own) are finished first.
+void stopSearchAndWait();  // stop: ends any work with its answer (perft and bench early)
+// Before a command that changes the position, the options or the tables, and at quit: a
+// search is stopped, perft and bench (which end on their own) are finished first.
 void settleWork();
 void waitForSearch();  // returns when no work runs (used for commands of the command line)
 // At the end of the input: perft and bench are finished, a search is stopped unless

@@ -415,7 +415,8 @@ void searchWorker(UciOutput* out) {
     finishWork(lock);
 }
 
-// One line per root move with its count, then the total; a stop ends it with the count so far.
+// One line per root move with its count, then the total. A stop ends it early: the count so
+// far goes into an info string only, so that no script takes it for the total.
 void perftWorker(int depth, UciOutput* out) {
     startPly(1);
     generateAllMoves(1);
@@ -432,20 +433,25 @@ void perftWorker(int depth, UciOutput* out) {
         total += nodes;
         if (!stopped) out->line(coordinates(move) + ": " + std::to_string(nodes));
     }
-    if (stopped) out->line("info string perft stopped: the total counts the nodes reached so far");
-    out->line("");
-    out->line("Nodes searched: " + std::to_string(total));
+    if (stopped) {
+        out->line("info string perft stopped: " + std::to_string(total) + " nodes counted so far");
+    } else {
+        out->line("");
+        out->line("Nodes searched: " + std::to_string(total));
+    }
     std::unique_lock<std::mutex> lock(session.mutex);
     finishWork(lock);
 }
 
-// Every bench position searched to a fixed depth from fresh tables; a stop ends it after
-// the position being searched, with the totals so far.
+// Every bench position searched to a fixed depth from fresh tables. A stop ends it within
+// the position being searched; the totals so far go into an info string only, so that the
+// signature line appears only for the whole bench.
 void benchWorker(int depth, UciOutput* out) {
     int32_t savedDepthLimit = depthLimit;
     depthLimit = depth;
     uint64_t totalNodes = 0;
     Clock::time_point start = Clock::now();
+    int searched = 0;
     for (int i = 0; i < benchPositionCount && !stopAsked.load(); ++i) {
         char reason[80];
         if (!setPositionFromFen(benchPositions[i], reason, sizeof reason)) {  // also clears the tables
@@ -453,6 +459,8 @@ void benchWorker(int depth, UciOutput* out) {
             continue;
         }
         thinkAndTakeBack();
+        if (stopAsked.load()) break;
+        ++searched;
         totalNodes += searchNodes;
         out->line("info string position " + std::to_string(i + 1) + "/" + std::to_string(benchPositionCount) +
                   " nodes " + std::to_string(searchNodes));
@@ -460,10 +468,15 @@ void benchWorker(int depth, UciOutput* out) {
     int64_t elapsed = std::chrono::duration_cast<Milliseconds>(Clock::now() - start).count();
     depthLimit = savedDepthLimit;
     setPositionFromFen(StartFen);
-    out->line("");
-    out->line("Total time (ms): " + std::to_string(elapsed));
-    out->line("Nodes searched: " + std::to_string(totalNodes));
-    out->line("Nodes/second: " + std::to_string(nodesPerSecond(totalNodes, elapsed)));
+    if (searched < benchPositionCount && stopAsked.load()) {
+        out->line("info string bench stopped: " + std::to_string(totalNodes) + " nodes in " +
+                  std::to_string(searched) + " whole positions");
+    } else {
+        out->line("");
+        out->line("Total time (ms): " + std::to_string(elapsed));
+        out->line("Nodes searched: " + std::to_string(totalNodes));
+        out->line("Nodes/second: " + std::to_string(nodesPerSecond(totalNodes, elapsed)));
+    }
     std::unique_lock<std::mutex> lock(session.mutex);
     finishWork(lock);
 }
