@@ -166,20 +166,10 @@ void handlePosition(const std::vector<std::string_view>& words, UciOutput& out) 
     playMoves(words, next + 1, out);
 }
 
-bool readDepth(std::string_view word, int& depth) {
-    if (word.empty() || word.size() > 2) return false;
-    depth = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        depth = depth * 10 + (c - '0');
-    }
-    return depth >= 1 && depth <= MaxPly;
-}
-
 // go perft N runs on the worker thread like a search.
 void handlePerft(const std::vector<std::string_view>& words, UciOutput& out) {
     int depth = 0;
-    if (words.size() < 3 || !readDepth(words[2], depth)) {
+    if (words.size() < 3 || !readPerftDepth(words[2], depth)) {
         info(out, "perft needs a depth from 1 to " + std::to_string(MaxPly));
         return;
     }
@@ -309,6 +299,16 @@ int runLines(std::istream& in, std::ostream& stream, bool waitAtEnd) {
 }
 
 }  // namespace
+
+bool readPerftDepth(std::string_view word, int& depth) {
+    if (word.empty() || word.size() > 2) return false;
+    depth = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        depth = depth * 10 + (c - '0');
+    }
+    return depth >= 1 && depth <= MaxPly;
+}
 
 int runUci(std::istream& in, std::ostream& out) {
     return runLines(in, out, false);

@@ -29,6 +29,9 @@ int runUciCommand(std::string_view command, std::ostream& out);
 int runCommandLine(int argc, const char* const argv[], std::istream& in, std::ostream& out,
                    std::ostream& err);
 extern const char* const commandLineUsage;
+// The N of go perft N: a whole number from 1 to the deepest search path (both the loop and
+// the command line take exactly these).
+bool readPerftDepth(std::string_view word, int& depth);
 
 // The evaluation breakdown of the current position ("eval").
 void printEvaluation(UciOutput& out);
