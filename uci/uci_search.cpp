@@ -294,12 +294,19 @@ std::string statistics(uint64_t nodes, int64_t time) {
            " hashfull " + std::to_string(hashFullPermille()) + " time " + std::to_string(time);
 }
 
+// The seldepth of an info line at `depth`: the deepest ply a node has reached, and at least
+// the depth itself. Answers from the hash table stand for the plies below them, so an
+// iteration that follows a search of the same game may reach fewer plies than its depth.
+int selectiveDepth(int depth, int deepestReached) {
+    return std::max(depth, deepestReached);
+}
+
 void reportIteration(const IterationReport& report) {
     static const char* const boundText[] = {"", " lowerbound", " upperbound"};
     std::string text = "info depth " + std::to_string(report.depth) + " seldepth " +
-                       std::to_string(report.selectiveDepth) + " multipv " + std::to_string(report.line) +
-                       " score " + scoreText(report.score) + boundText[report.bound] +
-                       statistics(report.nodes, report.milliseconds);
+                       std::to_string(selectiveDepth(report.depth, report.selectiveDepth)) + " multipv " +
+                       std::to_string(report.line) + " score " + scoreText(report.score) +
+                       boundText[report.bound] + statistics(report.nodes, report.milliseconds);
     if (report.pvLength > 0) {
         text += " pv";
         for (int i = 0; i < report.pvLength; ++i) text += ' ' + coordinates(report.pv[i]);
@@ -323,8 +330,10 @@ void reportRootMove(Move move, int number) {
 // The search's totals so far: about once a second, and as it ends (GUIs show these after
 // a stop).
 void reportTotals() {
-    watch.out->line("info depth " + std::to_string(iterationDepth / OnePly) + " seldepth " +
-                    std::to_string(std::max(deepestPly - 1, 0)) + statistics(searchNodes, elapsedMs()));
+    const int depth = iterationDepth / OnePly;
+    watch.out->line("info depth " + std::to_string(depth) + " seldepth " +
+                    std::to_string(selectiveDepth(depth, deepestPly - 1)) +
+                    statistics(searchNodes, elapsedMs()));
 }
 
 // After every searched move: the node limit, and about once a second a progress line.

@@ -78,10 +78,12 @@ void reportIteration(Move first, int32_t score, ScoreBound bound, int line) {
     iterationReporter(r);
 }
 
-// The bound a score is when it lies on or outside the window it was searched with.
+// The bound a score is when it lies on or outside the window it was searched with. A mate
+// in one (ScoreMax) is exact whatever the window: no score lies above it, and the root
+// returns it as soon as it is found, without the re-search that would open the window.
 ScoreBound boundOf(int32_t score, int32_t alpha, int32_t beta) {
     if (score <= alpha && alpha > -ScoreMax) return UpperBoundScore;
-    if (score >= beta && beta < ScoreMax) return LowerBoundScore;
+    if (score >= beta && beta < ScoreMax && score < ScoreMax) return LowerBoundScore;
     return ExactScore;
 }
 

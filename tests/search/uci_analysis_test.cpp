@@ -98,6 +98,49 @@ TEST(UciAnalysis, GoMateEndsWithTheMatingMove) {
     }
 }
 
+// A mate in one is the best score there is, so its line is exact, not a lower bound.
+// Stockfish 15.1 gives the same mates.
+TEST(UciAnalysis, MateInOneEndsWithAnExactScore) {
+    struct Case {
+        const char* fen;
+        const char* mate;
+    };
+    const Case cases[] = {
+        {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8"},
+        {"r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1"},
+        {"5r1k/p1p4p/6p1/p1Pp4/P1nb1P2/4R3/6PP/1Nr2RK1 b - - 1 29 moves d4e3 g1h1", "c1f1"},
+    };
+    UciSession uci;
+    for (const Case& c : cases) {
+        uci.send(std::string("position fen ") + c.fen);
+        const size_t mark = uci.lines().size();
+        uci.send("go depth 4");
+        EXPECT_EQ(bestMoveOf(uci.expect("bestmove ")), c.mate) << c.fen;
+        std::string last;
+        for (const std::string& line : linesStartingWith(uci, "info depth ", mark))
+            if (line.find(" score ") != std::string::npos) last = line;
+        EXPECT_NE(last.find(" score mate 1 nodes "), std::string::npos) << c.fen << "\n" << last;
+    }
+}
+
+// seldepth is at least the depth on every line, also when the table of the game's earlier
+// searches answers most of an iteration.
+TEST(UciAnalysis, SeldepthIsNeverBelowTheDepth) {
+    UciSession uci;
+    std::string moves;
+    for (int i = 0; i < 6; ++i) {
+        uci.send("position fen " + std::string(Italian) + (moves.empty() ? "" : " moves" + moves));
+        uci.send("go depth 7");
+        const std::string move = bestMoveOf(uci.expect("bestmove "));
+        ASSERT_NE(move, "0000");
+        moves += " " + move;
+    }
+    for (const std::string& line : linesStartingWith(uci, "info depth "))
+        if (line.find(" seldepth ") != std::string::npos) {
+            EXPECT_GE(field(line, "seldepth"), field(line, "depth")) << line;
+        }
+}
+
 TEST(UciAnalysis, SearchmovesRestrictsTheMovePlayed) {
     UciSession uci;
     uci.send("position startpos");
