@@ -41,10 +41,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::milliseconds;
 
-// Deepest iteration the front-end asks for: the table keeps depths in one byte of whole
-// plies taken from the low 8 bits of the depth in units, so deeper iterations would wrap.
-constexpr int MaxUciDepth = 20;
+// Deepest iteration the front-end asks for: the search's per-ply tables end at MaxPly, where
+// a line is scored statically, so deeper iterations would search nothing new.
+constexpr int MaxUciDepth = MaxPly;
 constexpr int BenchDepth = 7;
+constexpr int MaxBenchDepth = 20;
 
 // Moves the remaining time is shared over when the GUI does not say.
 constexpr int64_t DefaultMovesToGo = 30;
@@ -173,9 +174,12 @@ GoLimits parseGo(std::string_view args, UciOutput& out) {
             continue;
         }
         ++i;
-        if (word == "depth")
+        if (word == "depth") {
             limits.depth = int(std::clamp<int64_t>(value, 1, MaxUciDepth));
-        else if (word == "mate")
+            if (value > MaxUciDepth)
+                out.line("info string go depth " + std::to_string(value) + " is cut to " +
+                         std::to_string(MaxUciDepth) + ", the deepest search");
+        } else if (word == "mate")
             limits.mate = int(std::clamp<int64_t>(value, 1, MaxPly));
         else
             *target = value < 0 ? 0 : value;
@@ -566,8 +570,8 @@ void startBench(std::string_view args, UciOutput& out) {
     const std::vector<std::string_view> words = splitWords(args);
     if (!words.empty()) {
         int64_t value = 0;
-        if (words.size() > 1 || !readNumber(words[0], value) || value < 1 || value > MaxUciDepth) {
-            out.line("info string bench depth must be from 1 to " + std::to_string(MaxUciDepth));
+        if (words.size() > 1 || !readNumber(words[0], value) || value < 1 || value > MaxBenchDepth) {
+            out.line("info string bench depth must be from 1 to " + std::to_string(MaxBenchDepth));
             return;
         }
         depth = int(value);

@@ -98,6 +98,36 @@ TEST(UciAnalysis, GoMateEndsWithTheMatingMove) {
     }
 }
 
+// go depth goes as deep as the search's tables (64 plies) and says when it cuts a request;
+// bare kings search that deep at once.
+TEST(UciAnalysis, GoDepthReachesTheDeepestSearchAndSaysWhenItIsCut) {
+    struct Case {
+        const char* go;
+        const char* cut;  // the info string, or empty
+        int deepest;
+    };
+    const Case cases[] = {
+        {"go depth 40", "", 40},
+        {"go depth 64", "", 64},
+        {"go depth 100", "info string go depth 100 is cut to 64, the deepest search", 64},
+    };
+    UciSession uci;
+    for (const Case& c : cases) {
+        uci.send("position fen k7/8/8/8/8/8/8/K7 w - - 0 1");
+        const size_t mark = uci.lines().size();
+        uci.send(c.go);
+        uci.expect("bestmove ");
+        const std::vector<std::string> notes = linesStartingWith(uci, "info string ", mark);
+        EXPECT_EQ(notes,
+                  std::string(c.cut).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.cut})
+            << c.go;
+        long long deepest = 0;
+        for (const std::string& line : linesStartingWith(uci, "info depth ", mark))
+            if (line.find(" pv ") != std::string::npos) deepest = std::max(deepest, field(line, "depth"));
+        EXPECT_EQ(deepest, c.deepest) << c.go;
+    }
+}
+
 // A mate in one is the best score there is, so its line is exact, not a lower bound.
 // Stockfish 15.1 gives the same mates.
 TEST(UciAnalysis, MateInOneEndsWithAnExactScore) {
