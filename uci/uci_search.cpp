@@ -7,7 +7,7 @@
 //
 // The search is the game's own; the front-end only uses its hooks: the pause (node limit,
 // the periodic progress line), the root-move report (currmove), the iteration report (info
-// lines, go mate) and the analysis settings (MultiPV, searchmoves).
+// lines) and the analysis settings (MultiPV, searchmoves, the mate length of go mate).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -249,7 +249,6 @@ std::atomic<bool> stopAsked{false};  // read by the bench between its positions
 struct SearchWatch {
     UciOutput* out = nullptr;
     uint64_t nodeLimit = 0;
-    int mate = 0;
     Clock::time_point start;
     Clock::time_point nextProgress;
     unsigned pauses = 0;
@@ -319,10 +318,6 @@ void reportIteration(const IterationReport& report) {
     if (report.line != 1) return;
     watch.ponderLineLength = std::min(report.pvLength, 2);
     for (int i = 0; i < watch.ponderLineLength; ++i) watch.ponderLine[i] = report.pv[i];
-    // go mate N: a mate in N or fewer moves found ends the search.
-    if (watch.mate > 0 && report.score > 0 && isMateScore(report.score) &&
-        mateInMoves(report.score) <= watch.mate)
-        setSearchFlags(StopSearch);
 }
 
 void reportRootMove(Move move, int number) {
@@ -357,6 +352,7 @@ void useGameSearch() {
     setSearchPause(nullptr);
     multiPvLines = 1;
     allowedRootMoveCount = 0;
+    mateSearchMoves = 0;
 }
 
 // Runs think for the side to move and leaves the position as it was. Returns the move
@@ -536,6 +532,7 @@ void startGo(std::string_view args, UciOutput& out) {
     const int64_t budget = timeBudget(limits, pos.sideToMove);
     restrictRootMoves(limits.searchMoves, out);
     multiPvLines = options.multiPv;
+    mateSearchMoves = limits.mate;  // go mate N deepens until a mate in at most N moves
     depthLimit = limits.depth > 0 ? limits.depth : MaxUciDepth;
 
     beginWork();
@@ -545,7 +542,6 @@ void startGo(std::string_view args, UciOutput& out) {
     watch = SearchWatch{};
     watch.out = &out;
     watch.nodeLimit = uint64_t(limits.nodes);
-    watch.mate = limits.mate;
     watch.start = Clock::now();
     watch.nextProgress = watch.start + ProgressInterval;
     setIterationReporter(reportIteration);

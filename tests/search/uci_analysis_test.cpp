@@ -128,6 +128,46 @@ TEST(UciAnalysis, GoDepthReachesTheDeepestSearchAndSaysWhenItIsCut) {
     }
 }
 
+// go mate N deepens past a longer mate until it finds one in at most N moves; a plain go keeps
+// the game's stop at the first mate found, however long. The shortest mates are Stockfish
+// 15.1's at depth 40; each position's first mate found is a longer one.
+TEST(UciAnalysis, GoMateDeepensPastALongerMate) {
+    struct Case {
+        const char* fen;
+        int shortest;
+    };
+    const Case cases[] = {
+        {"8/8/8/8/8/K7/5k2/1RQ5 w - - 0 1", 3},
+        {"5K2/7R/2k5/8/8/6Q1/8/8 w - - 0 1", 4},
+        {"7k/3K4/8/8/8/3Q4/8/8 w - - 0 1", 4},
+    };
+    UciSession uci;
+    auto lastScoreLine = [&uci](const std::string& go, size_t& mark) {
+        uci.expect("readyok");
+        mark = uci.lines().size();
+        uci.send(go);
+        uci.expect("bestmove ");
+        std::string last;
+        for (const std::string& line : linesStartingWith(uci, "info depth ", mark))
+            if (line.find(" score ") != std::string::npos) last = line;
+        return last;
+    };
+    for (const Case& c : cases) {
+        size_t mark = 0;
+        uci.send("ucinewgame");
+        uci.send(std::string("position fen ") + c.fen);
+        uci.send("isready");
+        const std::string mate = lastScoreLine("go mate " + std::to_string(c.shortest), mark);
+        EXPECT_EQ(field(mate, "mate"), c.shortest) << c.fen << "\n" << mate;
+        uci.send("ucinewgame");
+        uci.send(std::string("position fen ") + c.fen);
+        uci.send("isready");
+        const std::string first = lastScoreLine("go depth 30", mark);
+        EXPECT_GT(field(first, "mate"), c.shortest) << c.fen << "\n" << first;
+        EXPECT_LT(field(first, "depth"), 30) << first;
+    }
+}
+
 // A mate in one is the best score there is, so its line is exact, not a lower bound.
 // Stockfish 15.1 gives the same mates.
 TEST(UciAnalysis, MateInOneEndsWithAnExactScore) {
