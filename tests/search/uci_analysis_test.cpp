@@ -245,6 +245,7 @@ std::vector<std::string> multiPvLines(UciSession& uci, int depth, size_t from) {
 TEST(UciAnalysis, MultiPvGivesTheBestMovesWithTheirTrueScores) {
     constexpr int Depth = 5;
     UciSession uci;
+    uci.send("ucinewgame");  // fresh tables, as for the single-move searches it is compared with
     uci.send("setoption name MultiPV value 3");
     uci.send(std::string("position fen ") + Italian);
     uci.send("go depth " + std::to_string(Depth));
