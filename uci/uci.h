@@ -40,7 +40,7 @@ void printEvaluation(UciOutput& out);
 // `args` is the rest of the line after the command word.
 void startGo(std::string_view args, UciOutput& out);     // go (everything but perft)
 void startPerft(int depth, UciOutput& out);              // go perft N
-void startBench(std::string_view args, UciOutput& out);  // bench [depth]
+bool startBench(std::string_view args, UciOutput& out);  // bench [depth]; false when refused
 void ponderHit();          // the move pondered on was played: the clock starts now
 void stopSearchAndWait();  // stop: ends any work with its answer (perft and bench early)
 // Before a command that changes the position, the options or the tables, and at quit: a

@@ -560,7 +560,7 @@ void startPerft(int depth, UciOutput& out) {
 }
 
 // bench [depth]: the game's search, without the front-end's hooks.
-void startBench(std::string_view args, UciOutput& out) {
+bool startBench(std::string_view args, UciOutput& out) {
     settleWork();
     int depth = BenchDepth;
     const std::vector<std::string_view> words = splitWords(args);
@@ -568,7 +568,7 @@ void startBench(std::string_view args, UciOutput& out) {
         int64_t value = 0;
         if (words.size() > 1 || !readNumber(words[0], value) || value < 1 || value > MaxBenchDepth) {
             out.line("info string bench depth must be from 1 to " + std::to_string(MaxBenchDepth));
-            return;
+            return false;
         }
         depth = int(value);
     }
@@ -577,6 +577,7 @@ void startBench(std::string_view args, UciOutput& out) {
     useGameSearch();
     session.endsOnItsOwn = true;
     session.worker = std::thread(benchWorker, depth, &out);
+    return true;
 }
 
 void ponderHit() {

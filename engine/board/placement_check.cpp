@@ -61,14 +61,10 @@ const char* checkCastling(const Placement& placement) {
         {"castling right k without king on e8 and rook on h8",
          "castling right q without king on e8 and rook on a8"},
     };
+    const int unusable = castleRightsWithoutPieces(placement);
     for (Side side = White; side <= Black; ++side)
-        for (int wing = KingSideWing; wing <= QueenSideWing; ++wing) {
-            const CastlingRule& rule = castlingRules[side][wing];
-            if ((placement.castleRights & rule.right) == 0) continue;
-            if ((placement.pieces[side][King] & setMask[rule.kingFrom]) == 0 ||
-                (placement.pieces[side][Rook] & setMask[rule.rookFrom]) == 0)
-                return refusals[side][wing];
-        }
+        for (int wing = KingSideWing; wing <= QueenSideWing; ++wing)
+            if ((unusable & castlingRules[side][wing].right) != 0) return refusals[side][wing];
     return nullptr;
 }
 
@@ -91,6 +87,34 @@ const char* checkEnPassant(const Placement& placement) {
 }
 
 }  // namespace
+
+int castleRightsWithoutPieces(const Placement& placement) {
+    int rights = 0;
+    for (Side side = White; side <= Black; ++side)
+        for (const CastlingRule& rule : castlingRules[side]) {
+            if ((placement.castleRights & rule.right) == 0) continue;
+            if ((placement.pieces[side][King] & setMask[rule.kingFrom]) == 0 ||
+                (placement.pieces[side][Rook] & setMask[rule.rookFrom]) == 0)
+                rights |= rule.right;
+        }
+    return rights;
+}
+
+bool enPassantUsable(const Placement& placement) {
+    const Square ep = placement.epSquare;
+    if (ep == NoSquare || checkEnPassant(placement) != nullptr) return false;
+    const Side us = placement.sideToMove;
+    if (popCount(placement.pieces[us][King]) != 1) return false;  // refused elsewhere
+    const Square passed = us == White ? ep - 8 : ep + 8;          // the pawn that has just stepped twice
+    for (Bitboard takers = stepAttacks[pawnAttackKind[us ^ 1]][ep] & placement.pieces[us][Pawn]; takers;
+         takers &= clearMask[firstOne(takers)]) {
+        Placement after = placement;
+        after.pieces[us][Pawn] ^= setMask[firstOne(takers)] | setMask[ep];
+        after.pieces[us ^ 1][Pawn] ^= setMask[passed];
+        if (!attackedBy(after, firstOne(after.pieces[us][King]), us ^ 1)) return true;
+    }
+    return false;
+}
 
 const char* placementProblem(const Placement& placement) {
     if (placement.sideToMove != White && placement.sideToMove != Black) return "bad side to move";

@@ -21,3 +21,10 @@ struct Placement {
 // square only behind a pawn that has just made a double step, and the side not to move not
 // in check. Otherwise a short text saying what is wrong. Needs the engine's tables.
 const char* placementProblem(const Placement& placement);
+
+// What a lenient reader may drop from a placement whose meaning is clear without it:
+// the castling rights whose king or rook is not on its home square (castleRights bits), and
+// whether an en-passant capture on epSquare is possible at all (a square as placementProblem
+// asks, and a pawn of the side to move that can take on it without leaving its king attacked).
+int castleRightsWithoutPieces(const Placement& placement);
+bool enPassantUsable(const Placement& placement);

@@ -115,7 +115,10 @@ TEST(Uci, IllegalMoveStopsTheListAndKeepsThePositionReached) {
     }
 }
 
-TEST(Uci, InvalidFenIsRefusedWithItsReasonAndThePositionKept) {
+// A refused FEN leaves no position: answering go from the one before would give the GUI a move
+// of another game (a move of the wrong side, even). Until a valid position comes, go answers
+// bestmove 0000 and d, eval and perft say there is none.
+TEST(Uci, InvalidFenIsRefusedWithItsReasonAndLeavesNoPosition) {
     struct Case {
         const char* fen;
         const char* reason;
@@ -136,21 +139,64 @@ TEST(Uci, InvalidFenIsRefusedWithItsReasonAndThePositionKept) {
         {"4k3/8/8/8/8/8/8/3QKQ1k w - - 0 1", "Black must have exactly one king"},
         {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "pawn on the first or last rank"},
         {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "the side not to move is in check"},
-        {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", "castling right K without king on e1 and rook on h1"},
-        {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1", "impossible en-passant square"},
         {"4k3/8/8/8/8/PPPPPPPP/PPPPPPPP/4K3 w - - 0 1", "more than 16 men for White"},
     };
+    const std::string noPosition = "info string no position: the last position command was refused";
     for (const Case& c : cases) {
         const std::string output = runSession(std::string("position startpos moves d2d4\nposition fen ") +
-                                              c.fen + " moves e7e5\nd\n");
-        EXPECT_TRUE(hasLine(output, std::string("info string invalid fen: ") + c.reason)) << c.fen << "\n"
-                                                                                          << output;
-        EXPECT_EQ(fenLine(output), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1") << c.fen;
+                                              c.fen + " moves e7e5\nd\neval\ngo perft 1\ngo depth 1\n");
+        EXPECT_EQ(splitLines(output),
+                  (std::vector<std::string>{std::string("info string invalid fen: ") + c.reason, noPosition,
+                                            noPosition, noPosition, noPosition, "bestmove 0000"}))
+            << c.fen;
     }
+    // A valid position ends it; so do ucinewgame and the bench, which end on the start position.
+    for (const char* again : {"position startpos moves e2e4 e7e5", "ucinewgame", "bench 1"}) {
+        const std::string output =
+            runSession(std::string("position fen 8/8/8/8/8/8/8/8 w - - 0 1\n") + again + "\nd\ngo perft 1\n");
+        EXPECT_FALSE(hasLine(output, noPosition)) << again << "\n" << output;
+        EXPECT_NE(fenLine(output), "") << again;
+    }
+    EXPECT_TRUE(hasLine(runSession("position startpos\nposition middlegame\ngo depth 1\n"), "bestmove 0000"));
     std::string withNul = "position fen 8/8/8/8/8/8/8/8";
     withNul += '\0';
     withNul += "K w - -\n";
     EXPECT_TRUE(hasLine(runSession(withNul), "info string invalid fen: NUL byte in the text"));
+}
+
+// Sloppy FENs as GUIs send them: what the position cannot use is dropped and named, and the
+// position is played from.
+TEST(Uci, SloppyFenDropsWhatItCannotUseAndSaysSo) {
+    struct Case {
+        const char* fen;
+        const char* read;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1",
+         "r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1",
+         {"info string fen: castling rights Qk dropped, their king or rook is not at home"}},
+        {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1",
+         "4k3/8/8/8/4P3/8/8/4K3 w - - 0 1",
+         {"info string fen: en-passant square e3 dropped, no capture can take on it"}},
+        {"r3k2r/8/8/8/4P3/8/8/R3K3 b KQkq e3 0 1",
+         "r3k2r/8/8/8/4P3/8/8/R3K3 b Qkq - 0 1",
+         {"info string fen: castling rights K dropped, their king or rook is not at home",
+          "info string fen: en-passant square e3 dropped, no capture can take on it"}},
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string output = runSession(std::string("position fen ") + c.fen + "\nd\n");
+        std::vector<std::string> notes;
+        for (const std::string& line : splitLines(output))
+            if (line.rfind("info string", 0) == 0) notes.push_back(line);
+        EXPECT_EQ(notes, c.notes) << c.fen;
+        EXPECT_EQ(fenLine(output), c.read) << c.fen;
+    }
+    // The position of the example GUI session: White to move, so White's move is played.
+    const std::string output = runSession("position fen r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1\ngo perft 1\n");
+    EXPECT_TRUE(hasLine(output, "e1g1: 1")) << output;
+    EXPECT_TRUE(hasLine(output, "Nodes searched: 15")) << output;
 }
 
 TEST(Uci, MalformedCommandsGetAnInfoString) {
