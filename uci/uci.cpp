@@ -283,6 +283,7 @@ bool handleLine(std::string_view line, UciOutput& out) {
     if (command == "uci") {
         handleUci(out);
     } else if (command == "isready") {
+        prepareTables(out);
         out.line("readyok");
     } else if (command == "ucinewgame") {
         settleWork();

@@ -3,6 +3,7 @@
 // lines through the same UciOutput, which keeps whole lines from interleaving.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <mutex>
 #include <string>
@@ -51,6 +52,14 @@ void waitForSearch();  // returns when no work runs (used for commands of the co
 // `waitForSearches` (a command given on the command line, whose search ends on its own).
 void finishAtEndOfInput(bool waitForSearches);
 bool searchRunning();
+// isready: the hash table gets its size now unless it has it, so that the first go spends
+// none of its clock on that (a go still sizes it first, counting the time into its budget).
+void prepareTables(UciOutput& out);
+// The time one move may use in milliseconds (-1: no limit) for the side's remaining clock and
+// increment (-1: no clock), movestogo (0: not given), movetime (-1: not given) and the Move
+// Overhead: a share of the clock, never more than 80 % of it less the overhead; at least 1.
+int64_t moveTimeBudget(int64_t remaining, int64_t increment, int64_t movesToGo, int64_t moveTime,
+                       int64_t overhead);
 // setoption name NAME value VALUE (NAME in any case); returns false for an unknown option.
 bool setOption(std::string_view name, std::string_view value, UciOutput& out);
 void printOptions(UciOutput& out);  // the "option ..." lines after "id"

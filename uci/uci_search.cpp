@@ -50,6 +50,8 @@ constexpr int MaxBenchDepth = 20;
 // Moves the remaining time is shared over when the GUI does not say.
 constexpr int64_t DefaultMovesToGo = 30;
 constexpr int64_t MaxMovesToGo = 40;
+// The most of the remaining clock one move may plan to use (before the overhead comes off).
+constexpr int64_t MaxClockPercent = 80;
 
 constexpr int DefaultHashMegabytes = 16;
 constexpr int MinHashMegabytes = 1;
@@ -68,7 +70,7 @@ constexpr int32_t HashFullSample = 500;
 
 struct UciOptions {
     int hashMegabytes = DefaultHashMegabytes;
-    bool hashSized = false;  // the table is allocated on first use, so Hash before it costs nothing
+    bool hashSized = false;  // sized at the first isready, Hash or go, so Hash before it costs nothing
     int64_t moveOverhead = DefaultMoveOverheadMs;
     int multiPv = 1;
     bool ponder = false;  // only announced: bestmove always names the move to ponder on
@@ -207,23 +209,8 @@ void restrictRootMoves(const std::vector<std::string_view>& texts, UciOutput& ou
 // The time this move may use, in milliseconds, or -1 for no limit.
 int64_t timeBudget(const GoLimits& limits, Side us) {
     if (limits.infinite) return -1;
-    const int64_t overhead = options.moveOverhead;
-    int64_t budget = -1;
-    if (limits.time[us] >= 0) {
-        int64_t remaining = limits.time[us];
-        int64_t movesToGo =
-            limits.movesToGo > 0 ? std::min(limits.movesToGo, MaxMovesToGo) : DefaultMovesToGo;
-        int64_t share = remaining / movesToGo + limits.increment[us] * 3 / 4;
-        // Never more than what is left after the overhead, and never all of a short clock.
-        int64_t usable = std::max(remaining - overhead, remaining / 4);
-        budget = std::min(share, usable) - overhead;
-    }
-    if (limits.moveTime >= 0) {
-        int64_t fixed = limits.moveTime - overhead;
-        budget = budget < 0 ? fixed : std::min(budget, fixed);
-    }
-    if (limits.time[us] < 0 && limits.moveTime < 0) return -1;
-    return std::max<int64_t>(budget, 1);
+    return moveTimeBudget(limits.time[us], limits.increment[us], limits.movesToGo, limits.moveTime,
+                          options.moveOverhead);
 }
 
 // The work in flight. The mutex guards the flags; the thread objects belong to the protocol
@@ -525,8 +512,34 @@ void beginWork() {
 
 }  // namespace
 
+int64_t moveTimeBudget(int64_t remaining, int64_t increment, int64_t movesToGo, int64_t moveTime,
+                       int64_t overhead) {
+    if (remaining < 0 && moveTime < 0) return -1;
+    int64_t budget = -1;
+    if (remaining >= 0) {
+        const int64_t moves = movesToGo > 0 ? std::min(movesToGo, MaxMovesToGo) : DefaultMovesToGo;
+        const int64_t share = remaining / moves + increment * 3 / 4;
+        // Never more than 80 % of the clock less the overhead: the last move of a period (where
+        // the share is the whole clock) and a short clock keep a margin for a loaded machine
+        // or a slow link to the GUI.
+        const int64_t cap = remaining * MaxClockPercent / 100 - overhead;
+        budget = std::min(share - overhead, cap);
+    }
+    if (moveTime >= 0) {
+        const int64_t fixed = moveTime - overhead;
+        budget = budget < 0 ? fixed : std::min(budget, fixed);
+    }
+    return std::max<int64_t>(budget, 1);
+}
+
+void prepareTables(UciOutput& out) {
+    if (!searchRunning()) ensureHashTable(out);
+}
+
 void startGo(std::string_view args, UciOutput& out) {
     settleWork();
+    // The GUI's clock runs from the go: a table still to be sized takes its time off the budget.
+    const Clock::time_point start = Clock::now();
     ensureHashTable(out);
     const GoLimits limits = parseGo(args, out);
     const int64_t budget = timeBudget(limits, pos.sideToMove);
@@ -542,7 +555,7 @@ void startGo(std::string_view args, UciOutput& out) {
     watch = SearchWatch{};
     watch.out = &out;
     watch.nodeLimit = uint64_t(limits.nodes);
-    watch.start = Clock::now();
+    watch.start = start;
     watch.nextProgress = watch.start + ProgressInterval;
     setIterationReporter(reportIteration);
     setRootMoveReporter(reportRootMove);

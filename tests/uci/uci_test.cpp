@@ -3,13 +3,16 @@
 // binary lines, unknown commands) refused with an info string while the loop goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "engine/board/engine_init.h"
 #include "engine/board/position.h"
 #include "engine/search/search_state.h"
+#include "engine/search/transposition.h"
 #include "uci/uci.h"
 #include "uci_session.h"
 
@@ -425,6 +428,53 @@ TEST(Uci, OptionNamesAreNotCaseSensitive) {
                         "info string Hash needs a whole number from 1 to 4096"));
     EXPECT_TRUE(hasLine(runSession("setoption name Hashes value 8\n"), "info string unknown option: Hashes"));
     runSession("setoption name MultiPV value 1\nsetoption name Move Overhead value 10\n");
+}
+
+// The time one move may use: a share of the clock, and never more than 80 % of it less the
+// Move Overhead, so that the last move of a period and a short clock keep a margin (Stockfish
+// 15.1 spends 24 to 48 s of a 60 s clock at movestogo 1).
+TEST(UciTime, TheBudgetKeepsAMarginAtTheLastMoveAndOnAShortClock) {
+    struct Case {
+        int64_t remaining, increment, movesToGo, moveTime, overhead, budget;
+    };
+    const Case cases[] = {
+        {60000, 0, 1, -1, 10, 47990},                          // the last move of the period
+        {60000, 0, 2, -1, 10, 29990},                          // half the clock is within the margin
+        {60000, 0, 0, -1, 10, 1990},                           // no movestogo: 30 moves
+        {60000, 0, 100, -1, 10, 1490},                         // at most 40 moves
+        {60000, 1000, 0, -1, 10, 2740},                        // three quarters of the increment
+        {1000, 2000, 0, -1, 10, 790},                          // an increment beyond a short clock
+        {50, 0, 1, -1, 10, 30},         {5, 0, 1, -1, 10, 1},  // always a little time to answer with
+        {3000, 0, 1, -1, 5000, 1},                             // a lag beyond the clock
+        {-1, 0, 0, 100, 10, 90},                               // movetime alone
+        {60000, 0, 1, 100, 10, 90},                            // the smaller of both
+        {-1, 0, 0, -1, 10, -1},                                // no limit
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moveTimeBudget(c.remaining, c.increment, c.movesToGo, c.moveTime, c.overhead), c.budget)
+            << c.remaining << " " << c.increment << " " << c.movesToGo << " " << c.moveTime << " "
+            << c.overhead;
+    for (int64_t remaining : {0, 1, 20, 100, 999, 5000, 60000, 3600000})
+        for (int64_t increment : {0, 100, 5000, 60000})
+            for (int64_t movesToGo : {0, 1, 2, 5, 40})
+                for (int64_t overhead : {0, 10, 500}) {
+                    const int64_t budget = moveTimeBudget(remaining, increment, movesToGo, -1, overhead);
+                    EXPECT_LE(budget, std::max<int64_t>(1, remaining * 4 / 5 - overhead))
+                        << remaining << " " << increment << " " << movesToGo << " " << overhead;
+                    EXPECT_GE(budget, 1);
+                }
+}
+
+// isready sizes the hash table, so that the first go spends none of its clock on it.
+TEST(UciTime, IsreadySizesTheHashTableBeforeTheFirstGo) {
+    initEngine();
+    if (hashTableSize != DefaultHashTableSize)
+        GTEST_SKIP() << "an earlier test in this process sized the table";
+    EXPECT_EQ(runSession("isready\n"), "readyok\n");
+    // 16 MB, the default Hash, for both sides' arrays of a power-of-two size.
+    const size_t bytes = 2 * size_t(hashTableSize) * sizeof(HashEntry);
+    EXPECT_LE(bytes, size_t(16) << 20);
+    EXPECT_GT(bytes, size_t(8) << 20);
 }
 
 }  // namespace
