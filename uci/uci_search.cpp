@@ -515,7 +515,7 @@ void beginWork() {
 int64_t moveTimeBudget(int64_t remaining, int64_t increment, int64_t movesToGo, int64_t moveTime,
                        int64_t overhead) {
     if (remaining < 0 && moveTime < 0) return -1;
-    int64_t budget = -1;
+    int64_t budget = INT64_MAX;
     if (remaining >= 0) {
         const int64_t moves = movesToGo > 0 ? std::min(movesToGo, MaxMovesToGo) : DefaultMovesToGo;
         const int64_t share = remaining / moves + increment * 3 / 4;
@@ -525,10 +525,7 @@ int64_t moveTimeBudget(int64_t remaining, int64_t increment, int64_t movesToGo, 
         const int64_t cap = remaining * MaxClockPercent / 100 - overhead;
         budget = std::min(share - overhead, cap);
     }
-    if (moveTime >= 0) {
-        const int64_t fixed = moveTime - overhead;
-        budget = budget < 0 ? fixed : std::min(budget, fixed);
-    }
+    if (moveTime >= 0) budget = std::min(budget, moveTime - overhead);
     return std::max<int64_t>(budget, 1);
 }
 

@@ -438,17 +438,19 @@ TEST(UciTime, TheBudgetKeepsAMarginAtTheLastMoveAndOnAShortClock) {
         int64_t remaining, increment, movesToGo, moveTime, overhead, budget;
     };
     const Case cases[] = {
-        {60000, 0, 1, -1, 10, 47990},                          // the last move of the period
-        {60000, 0, 2, -1, 10, 29990},                          // half the clock is within the margin
-        {60000, 0, 0, -1, 10, 1990},                           // no movestogo: 30 moves
-        {60000, 0, 100, -1, 10, 1490},                         // at most 40 moves
-        {60000, 1000, 0, -1, 10, 2740},                        // three quarters of the increment
-        {1000, 2000, 0, -1, 10, 790},                          // an increment beyond a short clock
-        {50, 0, 1, -1, 10, 30},         {5, 0, 1, -1, 10, 1},  // always a little time to answer with
-        {3000, 0, 1, -1, 5000, 1},                             // a lag beyond the clock
-        {-1, 0, 0, 100, 10, 90},                               // movetime alone
-        {60000, 0, 1, 100, 10, 90},                            // the smaller of both
-        {-1, 0, 0, -1, 10, -1},                                // no limit
+        {60000, 0, 1, -1, 10, 47990},    // the last move of the period
+        {60000, 0, 2, -1, 10, 29990},    // half the clock is within the margin
+        {60000, 0, 0, -1, 10, 1990},     // no movestogo: 30 moves
+        {60000, 0, 100, -1, 10, 1490},   // at most 40 moves
+        {60000, 1000, 0, -1, 10, 2740},  // three quarters of the increment
+        {1000, 2000, 0, -1, 10, 790},    // an increment beyond a short clock
+        {50, 0, 1, -1, 10, 30},          // a short clock
+        {5, 0, 1, -1, 10, 1},            // always a little time to answer with
+        {3000, 0, 1, -1, 5000, 1},       // a lag beyond the clock
+        {-1, 0, 0, 100, 10, 90},         // movetime alone
+        {60000, 0, 1, 100, 10, 90},      // the smaller of both
+        {5, 0, 1, 100, 10, 1},           // also when the clock has almost nothing left
+        {-1, 0, 0, -1, 10, -1},          // no limit
     };
     for (const Case& c : cases)
         EXPECT_EQ(moveTimeBudget(c.remaining, c.increment, c.movesToGo, c.moveTime, c.overhead), c.budget)
