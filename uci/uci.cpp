@@ -76,6 +76,33 @@ void info(UciOutput& out, std::string_view text) {
     out.line("info string " + std::string(text));
 }
 
+// Set while the last position command was refused: go, perft, d and eval then have no
+// position to work on, since answering from the one before would give the GUI a move of
+// another game. A valid position command, ucinewgame or bench (which ends on the start
+// position) gives one again.
+bool positionRefused = false;
+
+// Tells the GUI there is no position; true when that is so.
+bool noPosition(UciOutput& out) {
+    if (positionRefused) info(out, "no position: the last position command was refused");
+    return positionRefused;
+}
+
+// Says what a lenient FEN read left out.
+void reportDrops(const FenDrops& dropped, UciOutput& out) {
+    if (dropped.castleRights != 0) {
+        std::string letters;
+        for (int i = 0; i < 4; ++i)
+            if ((dropped.castleRights & (1 << i)) != 0) letters += "KQkq"[i];
+        info(out, "fen: castling rights " + letters + " dropped, their king or rook is not at home");
+    }
+    if (dropped.enPassant != NoSquare) {
+        const std::string square{char('a' + columnOf(dropped.enPassant)),
+                                 char('1' + rowOf(dropped.enPassant))};
+        info(out, "fen: en-passant square " + square + " dropped, no capture can take on it");
+    }
+}
+
 void handleUci(UciOutput& out) {
     out.line("id name Tavrin Chess " TAVRIN_VERSION);
     out.line("id author Tavrin");
@@ -134,8 +161,11 @@ void playMoves(const std::vector<std::string_view>& words, size_t first, UciOutp
     if (!canMakeGameMove()) setUpFromLaterPosition();
 }
 
+// A refused position leaves none (positionRefused); the moves after a refused FEN are not
+// played.
 void handlePosition(const std::vector<std::string_view>& words, UciOutput& out) {
     settleWork();
+    positionRefused = true;
     size_t next = 2;
     if (words.size() >= 2 && words[1] == "startpos") {
         setPositionFromFen(StartFen, nullptr, 0, KeepTables);
@@ -150,14 +180,17 @@ void handlePosition(const std::vector<std::string_view>& words, UciOutput& out) 
             info(out, "invalid fen: NUL byte in the text");
             return;
         }
-        if (!setPositionFromFen(fen.c_str(), reason, sizeof reason, KeepTables)) {
+        FenDrops dropped;
+        if (!setPositionFromLenientFen(fen.c_str(), dropped, reason, sizeof reason, KeepTables)) {
             info(out, std::string("invalid fen: ") + reason);
             return;
         }
+        reportDrops(dropped, out);
     } else {
         info(out, "position needs startpos or fen");
         return;
     }
+    positionRefused = false;
     if (next >= words.size()) return;
     if (words[next] != "moves") {
         info(out, "unexpected word after the position: " + printable(words[next]));
@@ -166,20 +199,10 @@ void handlePosition(const std::vector<std::string_view>& words, UciOutput& out) 
     playMoves(words, next + 1, out);
 }
 
-bool readDepth(std::string_view word, int& depth) {
-    if (word.empty() || word.size() > 2) return false;
-    depth = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        depth = depth * 10 + (c - '0');
-    }
-    return depth >= 1 && depth <= MaxPly;
-}
-
 // go perft N runs on the worker thread like a search.
 void handlePerft(const std::vector<std::string_view>& words, UciOutput& out) {
     int depth = 0;
-    if (words.size() < 3 || !readDepth(words[2], depth)) {
+    if (words.size() < 3 || !readPerftDepth(words[2], depth)) {
         info(out, "perft needs a depth from 1 to " + std::to_string(MaxPly));
         return;
     }
@@ -188,7 +211,12 @@ void handlePerft(const std::vector<std::string_view>& words, UciOutput& out) {
 
 void handleGo(std::string_view line, const std::vector<std::string_view>& words, UciOutput& out) {
     settleWork();
-    if (words.size() >= 2 && words[1] == "perft") {
+    const bool perft = words.size() >= 2 && words[1] == "perft";
+    if (noPosition(out)) {
+        if (!perft) out.line("bestmove 0000");  // every go is answered, with no move here
+        return;
+    }
+    if (perft) {
         handlePerft(words, out);
         return;
     }
@@ -255,10 +283,12 @@ bool handleLine(std::string_view line, UciOutput& out) {
     if (command == "uci") {
         handleUci(out);
     } else if (command == "isready") {
+        prepareTables(out);
         out.line("readyok");
     } else if (command == "ucinewgame") {
         settleWork();
         newGame();
+        positionRefused = false;
     } else if (command == "position") {
         handlePosition(words, out);
     } else if (command == "go") {
@@ -271,13 +301,14 @@ bool handleLine(std::string_view line, UciOutput& out) {
         handleSetOption(line, words, out);
     } else if (command == "eval") {
         settleWork();
-        printEvaluation(out);
+        if (!noPosition(out)) printEvaluation(out);
     } else if (command == "bench") {
         settleWork();
-        startBench(restOfLine(line, words, 1), out);
+        if (startBench(restOfLine(line, words, 1), out))
+            positionRefused = false;  // it ends on the start position
     } else if (command == "d") {
         settleWork();
-        printBoard(out);
+        if (!noPosition(out)) printBoard(out);
     } else {
         info(out, "unknown command: " + printable(command));
     }
@@ -300,7 +331,7 @@ int runLines(std::istream& in, std::ostream& stream, bool waitAtEnd) {
             continue;
         }
         if (!handleLine(line, out)) {
-            stopSearchAndWait();
+            settleWork();  // quit: perft and bench give their whole count, a search its bestmove
             return 0;
         }
     }
@@ -309,6 +340,16 @@ int runLines(std::istream& in, std::ostream& stream, bool waitAtEnd) {
 }
 
 }  // namespace
+
+bool readPerftDepth(std::string_view word, int& depth) {
+    if (word.empty() || word.size() > 2) return false;
+    depth = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        depth = depth * 10 + (c - '0');
+    }
+    return depth >= 1 && depth <= MaxPly;
+}
 
 int runUci(std::istream& in, std::ostream& out) {
     return runLines(in, out, false);

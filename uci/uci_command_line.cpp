@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/board/position.h"
 #include "uci/uci.h"
 #include "uci/uci_text.h"
 
@@ -15,7 +16,8 @@ const char* const commandLineUsage =
     "A COMMAND runs once on the start position and ends:\n"
     "  bench [DEPTH]          fixed-depth search of the built-in positions (DEPTH 1 to 20,\n"
     "                         default 7); the last lines give \"Nodes searched: N\"\n"
-    "  go perft N             leaf nodes N plies deep, per root move, then the total\n"
+    "  go perft N             leaf nodes N plies deep (N 1 to 64), per root move, then\n"
+    "                         the total\n"
     "  go depth N | go nodes N | go movetime MS\n"
     "                         one search (limits may be combined, with searchmoves too)\n"
     "  eval                   the evaluation, term by term\n"
@@ -36,7 +38,15 @@ bool goEnds(const std::vector<std::string_view>& words, std::string& problem) {
             problem = "go " + printable(word) + " cannot end without a stop";
             return false;
         }
-        if (word == "perft" || word == "depth" || word == "nodes" || word == "movetime") {
+        if (word == "perft") {
+            int depth = 0;
+            if (i + 1 >= words.size() || !readPerftDepth(words[i + 1], depth)) {
+                problem = "go perft needs a depth from 1 to " + std::to_string(MaxPly);
+                return false;
+            }
+            bounded = true;
+        }
+        if (word == "depth" || word == "nodes" || word == "movetime") {
             int64_t value = 0;
             if (i + 1 >= words.size() || !readNumber(words[i + 1], value) || value < 1) {
                 problem = "go " + printable(word) + " needs a positive number";
@@ -49,8 +59,11 @@ bool goEnds(const std::vector<std::string_view>& words, std::string& problem) {
     return bounded;
 }
 
-// Empty when the joined arguments are a command the command line accepts.
+// Empty when the joined arguments are a command the command line accepts. The loop that
+// runs it reads lines, so a line break inside an argument would start a second command that
+// was never checked.
 std::string commandProblem(std::string_view command) {
+    if (command.find('\n') != std::string_view::npos) return "an argument holds a line break";
     const std::vector<std::string_view> words = splitWords(command);
     if (words.empty()) return "empty command";
     const std::string_view first = words[0];

@@ -7,7 +7,7 @@
 //
 // The search is the game's own; the front-end only uses its hooks: the pause (node limit,
 // the periodic progress line), the root-move report (currmove), the iteration report (info
-// lines, go mate) and the analysis settings (MultiPV, searchmoves).
+// lines) and the analysis settings (MultiPV, searchmoves, the mate length of go mate).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -42,14 +42,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::milliseconds;
 
-// Deepest iteration the front-end asks for: the table keeps depths in one byte of whole
-// plies taken from the low 8 bits of the depth in units, so deeper iterations would wrap.
-constexpr int MaxUciDepth = 20;
+// Deepest iteration the front-end asks for: the search's per-ply tables end at MaxPly, where
+// a line is scored statically, so deeper iterations would search nothing new.
+constexpr int MaxUciDepth = MaxPly;
 constexpr int BenchDepth = 7;
+constexpr int MaxBenchDepth = 20;
 
 // Moves the remaining time is shared over when the GUI does not say.
 constexpr int64_t DefaultMovesToGo = 30;
 constexpr int64_t MaxMovesToGo = 40;
+// The most of the remaining clock one move may plan to use (before the overhead comes off).
+constexpr int64_t MaxClockPercent = 80;
 
 constexpr int DefaultHashMegabytes = 16;
 constexpr int MinHashMegabytes = 1;
@@ -68,7 +71,7 @@ constexpr int32_t HashFullSample = 500;
 
 struct UciOptions {
     int hashMegabytes = DefaultHashMegabytes;
-    bool hashSized = false;  // the table is allocated on first use, so Hash before it costs nothing
+    bool hashSized = false;  // sized at the first isready, Hash or go, so Hash before it costs nothing
     int64_t moveOverhead = DefaultMoveOverheadMs;
     int multiPv = 1;
     bool ponder = false;  // only announced: bestmove always names the move to ponder on
@@ -174,9 +177,12 @@ GoLimits parseGo(std::string_view args, UciOutput& out) {
             continue;
         }
         ++i;
-        if (word == "depth")
+        if (word == "depth") {
             limits.depth = int(std::clamp<int64_t>(value, 1, MaxUciDepth));
-        else if (word == "mate")
+            if (value > MaxUciDepth)
+                out.line("info string go depth " + std::to_string(value) + " is cut to " +
+                         std::to_string(MaxUciDepth) + ", the deepest search");
+        } else if (word == "mate")
             limits.mate = int(std::clamp<int64_t>(value, 1, MaxPly));
         else
             *target = value < 0 ? 0 : value;
@@ -204,23 +210,8 @@ void restrictRootMoves(const std::vector<std::string_view>& texts, UciOutput& ou
 // The time this move may use, in milliseconds, or -1 for no limit.
 int64_t timeBudget(const GoLimits& limits, Side us) {
     if (limits.infinite) return -1;
-    const int64_t overhead = options.moveOverhead;
-    int64_t budget = -1;
-    if (limits.time[us] >= 0) {
-        int64_t remaining = limits.time[us];
-        int64_t movesToGo =
-            limits.movesToGo > 0 ? std::min(limits.movesToGo, MaxMovesToGo) : DefaultMovesToGo;
-        int64_t share = remaining / movesToGo + limits.increment[us] * 3 / 4;
-        // Never more than what is left after the overhead, and never all of a short clock.
-        int64_t usable = std::max(remaining - overhead, remaining / 4);
-        budget = std::min(share, usable) - overhead;
-    }
-    if (limits.moveTime >= 0) {
-        int64_t fixed = limits.moveTime - overhead;
-        budget = budget < 0 ? fixed : std::min(budget, fixed);
-    }
-    if (limits.time[us] < 0 && limits.moveTime < 0) return -1;
-    return std::max<int64_t>(budget, 1);
+    return moveTimeBudget(limits.time[us], limits.increment[us], limits.movesToGo, limits.moveTime,
+                          options.moveOverhead);
 }
 
 // The work in flight. The mutex guards the flags; the thread objects belong to the protocol
@@ -246,7 +237,6 @@ std::atomic<bool> stopAsked{false};  // read by the bench between its positions
 struct SearchWatch {
     UciOutput* out = nullptr;
     uint64_t nodeLimit = 0;
-    int mate = 0;
     Clock::time_point start;
     Clock::time_point nextProgress;
     unsigned pauses = 0;
@@ -295,12 +285,19 @@ std::string statistics(uint64_t nodes, int64_t time) {
            " hashfull " + std::to_string(hashFullPermille()) + " time " + std::to_string(time);
 }
 
+// The seldepth of an info line at `depth`: the deepest ply a node has reached, and at least
+// the depth itself. Answers from the hash table stand for the plies below them, so an
+// iteration that follows a search of the same game may reach fewer plies than its depth.
+int selectiveDepth(int depth, int deepestReached) {
+    return std::max(depth, deepestReached);
+}
+
 void reportIteration(const IterationReport& report) {
     static const char* const boundText[] = {"", " lowerbound", " upperbound"};
     std::string text = "info depth " + std::to_string(report.depth) + " seldepth " +
-                       std::to_string(report.selectiveDepth) + " multipv " + std::to_string(report.line) +
-                       " score " + scoreText(report.score) + boundText[report.bound] +
-                       statistics(report.nodes, report.milliseconds);
+                       std::to_string(selectiveDepth(report.depth, report.selectiveDepth)) + " multipv " +
+                       std::to_string(report.line) + " score " + scoreText(report.score) +
+                       boundText[report.bound] + statistics(report.nodes, report.milliseconds);
     if (report.pvLength > 0) {
         text += " pv";
         for (int i = 0; i < report.pvLength; ++i) text += ' ' + coordinates(report.pv[i]);
@@ -309,10 +306,6 @@ void reportIteration(const IterationReport& report) {
     if (report.line != 1) return;
     watch.ponderLineLength = std::min(report.pvLength, 2);
     for (int i = 0; i < watch.ponderLineLength; ++i) watch.ponderLine[i] = report.pv[i];
-    // go mate N: a mate in N or fewer moves found ends the search.
-    if (watch.mate > 0 && report.score > 0 && isMateScore(report.score) &&
-        mateInMoves(report.score) <= watch.mate)
-        setSearchFlags(StopSearch);
 }
 
 void reportRootMove(Move move, int number) {
@@ -324,8 +317,10 @@ void reportRootMove(Move move, int number) {
 // The search's totals so far: about once a second, and as it ends (GUIs show these after
 // a stop).
 void reportTotals() {
-    watch.out->line("info depth " + std::to_string(iterationDepth / OnePly) + " seldepth " +
-                    std::to_string(std::max(deepestPly - 1, 0)) + statistics(searchNodes, elapsedMs()));
+    const int depth = iterationDepth / OnePly;
+    watch.out->line("info depth " + std::to_string(depth) + " seldepth " +
+                    std::to_string(selectiveDepth(depth, deepestPly - 1)) +
+                    statistics(searchNodes, elapsedMs()));
 }
 
 // After every searched move: the node limit, and about once a second a progress line.
@@ -345,6 +340,7 @@ void useGameSearch() {
     setSearchPause(nullptr);
     multiPvLines = 1;
     allowedRootMoveCount = 0;
+    mateSearchMoves = 0;
 }
 
 // Runs think for the side to move and leaves the position as it was. Returns the move
@@ -416,7 +412,8 @@ void searchWorker(UciOutput* out) {
     finishWork(lock);
 }
 
-// One line per root move with its count, then the total; a stop ends it with the count so far.
+// One line per root move with its count, then the total. A stop ends it early: the count so
+// far goes into an info string only, so that no script takes it for the total.
 void perftWorker(int depth, UciOutput* out) {
     startPly(1);
     generateAllMoves(1);
@@ -433,20 +430,25 @@ void perftWorker(int depth, UciOutput* out) {
         total += nodes;
         if (!stopped) out->line(coordinates(move) + ": " + std::to_string(nodes));
     }
-    if (stopped) out->line("info string perft stopped: the total counts the nodes reached so far");
-    out->line("");
-    out->line("Nodes searched: " + std::to_string(total));
+    if (stopped) {
+        out->line("info string perft stopped: " + std::to_string(total) + " nodes counted so far");
+    } else {
+        out->line("");
+        out->line("Nodes searched: " + std::to_string(total));
+    }
     std::unique_lock<std::mutex> lock(session.mutex);
     finishWork(lock);
 }
 
-// Every bench position searched to a fixed depth from fresh tables; a stop ends it after
-// the position being searched, with the totals so far.
+// Every bench position searched to a fixed depth from fresh tables. A stop ends it within
+// the position being searched; the totals so far go into an info string only, so that the
+// signature line appears only for the whole bench.
 void benchWorker(int depth, UciOutput* out) {
     int32_t savedDepthLimit = depthLimit;
     depthLimit = depth;
     uint64_t totalNodes = 0;
     Clock::time_point start = Clock::now();
+    int searched = 0;
     for (int i = 0; i < benchPositionCount && !stopAsked.load(); ++i) {
         char reason[80];
         if (!setPositionFromFen(benchPositions[i], reason, sizeof reason)) {  // also clears the tables
@@ -454,6 +456,8 @@ void benchWorker(int depth, UciOutput* out) {
             continue;
         }
         thinkAndTakeBack();
+        if (stopAsked.load()) break;
+        ++searched;
         totalNodes += searchNodes;
         out->line("info string position " + std::to_string(i + 1) + "/" + std::to_string(benchPositionCount) +
                   " nodes " + std::to_string(searchNodes));
@@ -461,10 +465,15 @@ void benchWorker(int depth, UciOutput* out) {
     int64_t elapsed = std::chrono::duration_cast<Milliseconds>(Clock::now() - start).count();
     depthLimit = savedDepthLimit;
     setPositionFromFen(StartFen);
-    out->line("");
-    out->line("Total time (ms): " + std::to_string(elapsed));
-    out->line("Nodes searched: " + std::to_string(totalNodes));
-    out->line("Nodes/second: " + std::to_string(nodesPerSecond(totalNodes, elapsed)));
+    if (searched < benchPositionCount && stopAsked.load()) {
+        out->line("info string bench stopped: " + std::to_string(totalNodes) + " nodes in " +
+                  std::to_string(searched) + " whole positions");
+    } else {
+        out->line("");
+        out->line("Total time (ms): " + std::to_string(elapsed));
+        out->line("Nodes searched: " + std::to_string(totalNodes));
+        out->line("Nodes/second: " + std::to_string(nodesPerSecond(totalNodes, elapsed)));
+    }
     std::unique_lock<std::mutex> lock(session.mutex);
     finishWork(lock);
 }
@@ -504,13 +513,37 @@ void beginWork() {
 
 }  // namespace
 
+int64_t moveTimeBudget(int64_t remaining, int64_t increment, int64_t movesToGo, int64_t moveTime,
+                       int64_t overhead) {
+    if (remaining < 0 && moveTime < 0) return -1;
+    int64_t budget = INT64_MAX;
+    if (remaining >= 0) {
+        const int64_t moves = movesToGo > 0 ? std::min(movesToGo, MaxMovesToGo) : DefaultMovesToGo;
+        const int64_t share = remaining / moves + increment * 3 / 4;
+        // Never more than 80 % of the clock less the overhead: the last move of a period (where
+        // the share is the whole clock) and a short clock keep a margin for a loaded machine
+        // or a slow link to the GUI.
+        const int64_t cap = remaining * MaxClockPercent / 100 - overhead;
+        budget = std::min(share - overhead, cap);
+    }
+    if (moveTime >= 0) budget = std::min(budget, moveTime - overhead);
+    return std::max<int64_t>(budget, 1);
+}
+
+void prepareTables(UciOutput& out) {
+    if (!searchRunning()) ensureHashTable(out);
+}
+
 void startGo(std::string_view args, UciOutput& out) {
     settleWork();
+    // The GUI's clock runs from the go: a table still to be sized takes its time off the budget.
+    const Clock::time_point start = Clock::now();
     ensureHashTable(out);
     const GoLimits limits = parseGo(args, out);
     const int64_t budget = timeBudget(limits, pos.sideToMove);
     restrictRootMoves(limits.searchMoves, out);
     multiPvLines = options.multiPv;
+    mateSearchMoves = limits.mate;  // go mate N deepens until a mate in at most N moves
     depthLimit = limits.depth > 0 ? limits.depth : MaxUciDepth;
 
     beginWork();
@@ -520,8 +553,7 @@ void startGo(std::string_view args, UciOutput& out) {
     watch = SearchWatch{};
     watch.out = &out;
     watch.nodeLimit = uint64_t(limits.nodes);
-    watch.mate = limits.mate;
-    watch.start = Clock::now();
+    watch.start = start;
     watch.nextProgress = watch.start + ProgressInterval;
     setIterationReporter(reportIteration);
     setRootMoveReporter(reportRootMove);
@@ -539,15 +571,15 @@ void startPerft(int depth, UciOutput& out) {
 }
 
 // bench [depth]: the game's search, without the front-end's hooks.
-void startBench(std::string_view args, UciOutput& out) {
+bool startBench(std::string_view args, UciOutput& out) {
     settleWork();
     int depth = BenchDepth;
     const std::vector<std::string_view> words = splitWords(args);
     if (!words.empty()) {
         int64_t value = 0;
-        if (words.size() > 1 || !readNumber(words[0], value) || value < 1 || value > MaxUciDepth) {
-            out.line("info string bench depth must be from 1 to " + std::to_string(MaxUciDepth));
-            return;
+        if (words.size() > 1 || !readNumber(words[0], value) || value < 1 || value > MaxBenchDepth) {
+            out.line("info string bench depth must be from 1 to " + std::to_string(MaxBenchDepth));
+            return false;
         }
         depth = int(value);
     }
@@ -556,6 +588,7 @@ void startBench(std::string_view args, UciOutput& out) {
     useGameSearch();
     session.endsOnItsOwn = true;
     session.worker = std::thread(benchWorker, depth, &out);
+    return true;
 }
 
 void ponderHit() {

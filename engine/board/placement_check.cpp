@@ -94,6 +94,31 @@ bool enPassantSquareFits(Square ep, Side mover, Bitboard occupiedAll, Bitboard m
            (occupiedAll & setMask[ep - forward]) == 0 && (moverPawns & setMask[ep + forward]) != 0;
 }
 
+int castleRightsWithoutPieces(const Placement& placement) {
+    int rights = 0;
+    for (Side side = White; side <= Black; ++side)
+        for (const CastlingRule& rule : castlingRules[side]) {
+            if (!castlingRightFits(rule, placement.castleRights, placement.pieces[side])) rights |= rule.right;
+        }
+    return rights;
+}
+
+bool enPassantUsable(const Placement& placement) {
+    const Square ep = placement.epSquare;
+    if (ep == NoSquare || checkEnPassant(placement) != nullptr) return false;
+    const Side us = placement.sideToMove;
+    if (popCount(placement.pieces[us][King]) != 1) return false;  // refused elsewhere
+    const Square passed = ep - forwardStep(us);  // the pawn that has just stepped twice
+    for (Bitboard takers = stepAttacks[pawnAttackKind[us ^ 1]][ep] & placement.pieces[us][Pawn]; takers;
+         takers &= clearMask[firstOne(takers)]) {
+        Placement after = placement;
+        after.pieces[us][Pawn] ^= setMask[firstOne(takers)] | setMask[ep];
+        after.pieces[us ^ 1][Pawn] ^= setMask[passed];
+        if (!attackedBy(after, firstOne(after.pieces[us][King]), us ^ 1)) return true;
+    }
+    return false;
+}
+
 const char* placementProblem(const Placement& placement) {
     if (placement.sideToMove != White && placement.sideToMove != Black) return "bad side to move";
     if ((placement.castleRights & ~AllCastleRights) != 0) return "bad castling rights";

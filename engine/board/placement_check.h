@@ -29,3 +29,9 @@ bool castlingRightFits(const CastlingRule& rule, int castleRights, const Bitboar
 // An en-passant square is the square a pawn of `mover` has just passed over with its double
 // step: on mover's third rank, empty, with that pawn in front of it and its start square empty.
 bool enPassantSquareFits(Square ep, Side mover, Bitboard occupiedAll, Bitboard moverPawns);
+// What a lenient reader may drop from a placement whose meaning is clear without it:
+// the castling rights whose king or rook is not on its home square (castleRights bits), and
+// whether an en-passant capture on epSquare is possible at all (a square as placementProblem
+// asks, and a pawn of the side to move that can take on it without leaving its king attacked).
+int castleRightsWithoutPieces(const Placement& placement);
+bool enPassantUsable(const Placement& placement);

@@ -142,7 +142,18 @@ bool readNumber(const char* field, size_t length, int& value) {
     return value <= MaxClockValue;
 }
 
-const char* readFen(const char* text, StagedPosition& staged) {
+// A lenient read drops what the position cannot use instead of refusing the text for it.
+void dropUnusable(Placement& placement, FenDrops& dropped) {
+    dropped.castleRights = castleRightsWithoutPieces(placement);
+    placement.castleRights &= ~dropped.castleRights;
+    if (placement.epSquare != NoSquare && !enPassantUsable(placement)) {
+        dropped.enPassant = placement.epSquare;
+        placement.epSquare = NoSquare;
+    }
+}
+
+// Reads and checks the text; with `dropped`, leniently (see setPositionFromLenientFen).
+const char* readFen(const char* text, StagedPosition& staged, FenDrops* dropped) {
     const char* fieldStart[6];
     size_t fieldLength[6];
     const int count = splitFields(text, fieldStart, fieldLength, 6);
@@ -158,6 +169,7 @@ const char* readFen(const char* text, StagedPosition& staged) {
     if (count > 5 && !readNumber(fieldStart[5], fieldLength[5], staged.fullmove))
         return "bad fullmove number";
     if (staged.fullmove == 0) staged.fullmove = 1;  // some writers start counting at 0
+    if (dropped != nullptr) dropUnusable(staged.placement, *dropped);
     return placementProblem(staged.placement);
 }
 
@@ -261,13 +273,30 @@ void writePlacement(char*& out) {
 
 }  // namespace
 
-bool setPositionFromFen(const char* text, char* reason, size_t reasonSize, bool keepHashTables) {
+namespace {
+
+bool setUpFromText(const char* text, FenDrops* dropped, char* reason, size_t reasonSize,
+                   bool keepHashTables) {
     if (text == nullptr) return refuse(reason, reasonSize, "missing piece placement");
     StagedPosition staged;
-    if (const char* refusal = readFen(text, staged)) return refuse(reason, reasonSize, refusal);
+    if (const char* refusal = readFen(text, staged, dropped)) return refuse(reason, reasonSize, refusal);
     commitPosition(staged, keepHashTables);
     if (reason != nullptr && reasonSize > 0) reason[0] = '\0';
     return true;
+}
+
+}  // namespace
+
+bool setPositionFromFen(const char* text, char* reason, size_t reasonSize, bool keepHashTables) {
+    return setUpFromText(text, nullptr, reason, reasonSize, keepHashTables);
+}
+
+bool setPositionFromLenientFen(const char* text, FenDrops& dropped, char* reason, size_t reasonSize,
+                               bool keepHashTables) {
+    dropped = FenDrops{};
+    const bool accepted = setUpFromText(text, &dropped, reason, reasonSize, keepHashTables);
+    if (!accepted) dropped = FenDrops{};
+    return accepted;
 }
 
 void positionToFen(char* out) {

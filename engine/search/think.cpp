@@ -20,6 +20,7 @@ Move bestRootMove = 0;
 int32_t multiPvLines = 1;
 Move allowedRootMoves[MaxMultiPvLines];
 int32_t allowedRootMoveCount = 0;
+int32_t mateSearchMoves = 0;
 
 namespace {
 
@@ -78,10 +79,12 @@ void reportIteration(Move first, int32_t score, ScoreBound bound, int line) {
     iterationReporter(r);
 }
 
-// The bound a score is when it lies on or outside the window it was searched with.
+// The bound a score is when it lies on or outside the window it was searched with. A mate
+// in one (ScoreMax) is exact whatever the window: no score lies above it, and the root
+// returns it as soon as it is found, without the re-search that would open the window.
 ScoreBound boundOf(int32_t score, int32_t alpha, int32_t beta) {
     if (score <= alpha && alpha > -ScoreMax) return UpperBoundScore;
-    if (score >= beta && beta < ScoreMax) return LowerBoundScore;
+    if (score >= beta && beta < ScoreMax && score < ScoreMax) return LowerBoundScore;
     return ExactScore;
 }
 
@@ -138,6 +141,15 @@ void restrictRootMoves() {
     if (kept > plyMoves[1]) plyMoves[2] = kept;
 }
 
+// Whether the mate score s ends the deepening: always, unless a host searches for a mate in
+// at most mateSearchMoves moves and s mates in more (a mate against the side to move ends it:
+// the side to move has none).
+bool mateEndsDeepening(int32_t s) {
+    if (mateSearchMoves == 0 || s < 0) return true;
+    const int32_t moves = (-matedAt(0) - s) / 2;  // mated at ply p scores -matedAt(p)
+    return moves <= mateSearchMoves;
+}
+
 // One iteration of the deepening loop, with its aspiration window and at most one re-search.
 void searchIteration() {
     // Step 1: the window around the previous score.
@@ -185,7 +197,7 @@ void searchIteration() {
     }
     s = previousScore;
     int32_t magnitude = s < 0 ? -s : s;
-    if (magnitude + iterationDepth > ScoreMax) setSearchFlags(StopSearch);
+    if (magnitude + iterationDepth > ScoreMax && mateEndsDeepening(s)) setSearchFlags(StopSearch);
 }
 
 // Regenerates the opponent's replies after the engine's move and judges the game.

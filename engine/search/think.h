@@ -62,3 +62,7 @@ extern int32_t multiPvLines;
 // that are not legal here are ignored, and when none is left all root moves are searched.
 extern Move allowedRootMoves[MaxMultiPvLines];
 extern int32_t allowedRootMoveCount;
+// A host's search for a mate in at most this many moves (go mate N): a longer mate found for
+// the side to move does not end the deepening, which goes on for a shorter one. 0, the
+// game's way: any mate found ends it.
+extern int32_t mateSearchMoves;

@@ -1,5 +1,6 @@
 #include "engine/search/transposition.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +34,13 @@ inline HashEntry* findEntry(Side side) {
     return nullptr;
 }
 
+// A depth in units as an entry keeps it: whole plies in one byte. Every depth a search
+// reaches fits (its iterations go to MaxPly plies, and extensions add fewer than that); a
+// larger one would be kept as the largest the byte holds, never wrapped to a small one.
+inline int storedPlies(int depth) {
+    return std::clamp(depth / OnePly, 0, 255);
+}
+
 }  // namespace
 
 bool allocateSearchTables(int32_t entries) {
@@ -61,7 +69,7 @@ void clearHashTables() {
 
 void storeHash(Side side, int depth, int ply, int32_t alpha, int32_t beta, int32_t score, Move move) {
     if (!hashTable[side]) return;  // no table could be had: nothing is remembered
-    uint8_t plies = uint8_t((depth & 255) / OnePly);
+    uint8_t plies = uint8_t(storedPlies(depth));
     HashEntry* bucket = hashBucket(side);
     HashEntry* target;
     if (plies < bucket[0].depth) {
@@ -97,7 +105,7 @@ int probeHash(Side side, int depth, int ply, int32_t& scoreOut, Move& moveOut) {
     int32_t score = entry->score;
     scoreOut = score;
     if (entry->depth == 0) return HashQuiescence;
-    if (entry->depth < (depth & 255) / OnePly && !isMateScore(score)) return HashTooShallow;
+    if (entry->depth < storedPlies(depth) && !isMateScore(score)) return HashTooShallow;
     if (score > MateThreshold)
         scoreOut = score - ply;
     else if (score < -MateThreshold)

@@ -45,7 +45,7 @@ constexpr int HashUpperBound = 3;
 constexpr int HashTooShallow = 4;  // found, too shallow and not a mate: only its move helps
 constexpr int HashQuiescence = 5;
 
-// depth in units of 1/12 ply, of which only the low 8 bits count; alpha and beta the node's
+// depth in units of 1/12 ply, kept in whole plies (up to 255); alpha and beta the node's
 // window; score the node's result; move its best move.
 void storeHash(Side side, int depth, int ply, int32_t alpha, int32_t beta, int32_t score, Move move);
 // Returns one of the answers above and, unless HashMiss, the entry's move and score.

@@ -418,4 +418,70 @@ TEST_F(FenTest, ReasonBufferIsOptionalAndNeverOverrun) {
     EXPECT_STREQ(reason, "missing piece placement");
 }
 
+// The lenient reader takes what GUIs send: it drops castling rights without their king or
+// rook and an en-passant square no legal capture can take on, says which, and plays on from
+// the rest. Stockfish 15.1 reads all but the pinned capture the same way (it keeps that square).
+TEST_F(FenTest, LenientReadDropsWhatThePositionCannotUse) {
+    struct Case {
+        const char* fen;
+        const char* read;
+        int rights;      // dropped
+        Square passant;  // dropped
+        bool strict;     // whether the strict reader takes the text as it stands
+    };
+    const Case cases[] = {
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1", "r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1",
+         WhiteQueenSide | BlackKingSide, NoSquare, false},
+        {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R4K1R w kq - 0 1",
+         WhiteKingSide | WhiteQueenSide, NoSquare, false},
+        {"r3k2r/8/8/8/8/8/8/R3K2N w KQ - 0 1", "r3k2r/8/8/8/8/8/8/R3K2N w Q - 0 1", WhiteKingSide, NoSquare,
+         false},
+        // No pawn beside the square, or the square is not behind a pawn that stepped twice.
+        {"rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 2",
+         "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 2", 0, 44, true},
+        {"4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1", "4k3/8/8/8/4P3/8/8/4K3 b - - 0 1", 0, 20, true},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d3 0 1", "4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", 0, 19, false},
+        {"4k3/3p4/8/3pP3/8/8/8/4K3 w - d6 0 1", "4k3/3p4/8/3pP3/8/8/8/4K3 w - - 0 1", 0, 43, false},
+        // The only capture would leave the king attacked along the rank.
+        {"8/8/8/8/k2pP2R/8/8/4K3 b - e3 0 1", "8/8/8/8/k2pP2R/8/8/4K3 b - - 0 1", 0, 20, true},
+        // Both at once.
+        {"r3k2r/8/8/8/4P3/8/8/R3K3 b KQkq e3 0 1", "r3k2r/8/8/8/4P3/8/8/R3K3 b Qkq - 0 1", WhiteKingSide, 20,
+         false},
+        // Usable: kept, with nothing dropped. The capture on e3 also blocks the rook's check.
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", 0, NoSquare, true},
+        {"4k3/8/8/8/3pP3/8/8/4R1K1 b - e3 0 1", "4k3/8/8/8/3pP3/8/8/4R1K1 b - e3 0 1", 0, NoSquare, true},
+        {"rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3",
+         "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3", 0, NoSquare, true},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 0, NoSquare, true},
+    };
+    for (const Case& c : cases) {
+        FenDrops dropped;
+        char reason[80] = "";
+        ASSERT_TRUE(setPositionFromLenientFen(c.fen, dropped, reason, sizeof reason))
+            << c.fen << ": " << reason;
+        EXPECT_EQ(currentFen(), c.read) << c.fen;
+        EXPECT_EQ(dropped.castleRights, c.rights) << c.fen;
+        EXPECT_EQ(dropped.enPassant, c.passant) << c.fen;
+        EXPECT_EQ(hashKey, keyFromScratch(false)) << c.fen;
+        EXPECT_EQ(setPositionFromFen(c.fen), c.strict) << c.fen;
+    }
+}
+
+// Everything else the lenient reader refuses as the strict one does, leaving the position.
+TEST_F(FenTest, LenientReadRefusesWhatTheStrictOneRefusesForOtherReasons) {
+    ASSERT_TRUE(setPositionFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    for (const Refusal& refusal : refusals) {
+        const std::string reason = refusal.reason;
+        if (reason.rfind("castling right ", 0) == 0 || reason == "impossible en-passant square") continue;
+        const PositionSnapshot before = PositionSnapshot::take();
+        FenDrops dropped;
+        dropped.castleRights = 15;
+        char text[80] = "";
+        EXPECT_FALSE(setPositionFromLenientFen(refusal.fen, dropped, text, sizeof text)) << refusal.fen;
+        EXPECT_EQ(text, reason) << refusal.fen;
+        EXPECT_EQ(dropped.castleRights, 0) << refusal.fen;
+        EXPECT_EQ(PositionSnapshot::take().differences(before), "") << refusal.fen;
+    }
+}
+
 }  // namespace

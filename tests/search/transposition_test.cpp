@@ -133,9 +133,31 @@ TEST_F(TranspositionTest, QuiescenceEntriesAreNeverUsedForTheirScore) {
     clearHashTables();
     store(KeyA, 11, 40, MoveA);  // less than a ply is depth 0 as well
     EXPECT_EQ(probe(KeyA, 12, 1, score, move), HashQuiescence);
+}
+
+// Deep analysis stores and probes depths beyond 21 plies: they are kept whole, never wrapped
+// to a shallow depth, and a depth beyond what the byte holds is kept as its largest value.
+TEST_F(TranspositionTest, DeepSearchesKeepTheirDepth) {
+    struct Case {
+        int units;
+        int plies;
+    };
+    const Case cases[] = {
+        {256 + 24, 23}, {21 * 12 + 11, 21}, {64 * 12, 64}, {255 * 12 + 11, 255}, {400 * 12, 255}};
+    for (const Case& c : cases) {
+        clearHashTables();
+        store(KeyA, c.units, 40, MoveA);
+        EXPECT_EQ(bucketOf(White, KeyA)[0].depth, c.plies) << c.units;
+    }
     clearHashTables();
-    store(KeyA, 256 + 24, 40, MoveA);  // only the low 8 bits of the depth count
-    EXPECT_EQ(bucketOf(White, KeyA)[0].depth, 2);
+    store(KeyA, 40 * 12, 40, MoveA);
+    int32_t score = 0;
+    Move move = 0;
+    EXPECT_EQ(probe(KeyA, 30 * 12, 1, score, move), HashExact);
+    EXPECT_EQ(probe(KeyA, 50 * 12, 1, score, move), HashTooShallow);
+    store(KeyA, 22 * 12, 40, MoveB);  // shallower than the entry there: the other slot
+    EXPECT_EQ(bucketOf(White, KeyA)[0].move, MoveA);
+    EXPECT_EQ(bucketOf(White, KeyA)[1].move, MoveB);
 }
 
 TEST_F(TranspositionTest, SidesHaveTablesOfTheirOwn) {

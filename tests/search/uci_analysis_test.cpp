@@ -98,6 +98,119 @@ TEST(UciAnalysis, GoMateEndsWithTheMatingMove) {
     }
 }
 
+// go depth goes as deep as the search's tables (64 plies) and says when it cuts a request;
+// bare kings search that deep at once.
+TEST(UciAnalysis, GoDepthReachesTheDeepestSearchAndSaysWhenItIsCut) {
+    struct Case {
+        const char* go;
+        const char* cut;  // the info string, or empty
+        int deepest;
+    };
+    const Case cases[] = {
+        {"go depth 40", "", 40},
+        {"go depth 64", "", 64},
+        {"go depth 100", "info string go depth 100 is cut to 64, the deepest search", 64},
+    };
+    UciSession uci;
+    for (const Case& c : cases) {
+        uci.send("position fen k7/8/8/8/8/8/8/K7 w - - 0 1");
+        const size_t mark = uci.lines().size();
+        uci.send(c.go);
+        uci.expect("bestmove ");
+        const std::vector<std::string> notes = linesStartingWith(uci, "info string ", mark);
+        EXPECT_EQ(notes,
+                  std::string(c.cut).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.cut})
+            << c.go;
+        long long deepest = 0;
+        for (const std::string& line : linesStartingWith(uci, "info depth ", mark))
+            if (line.find(" pv ") != std::string::npos) deepest = std::max(deepest, field(line, "depth"));
+        EXPECT_EQ(deepest, c.deepest) << c.go;
+    }
+}
+
+// go mate N deepens past a longer mate until it finds one in at most N moves; a plain go keeps
+// the game's stop at the first mate found, however long. The shortest mates are Stockfish
+// 15.1's at depth 40; each position's first mate found is a longer one.
+TEST(UciAnalysis, GoMateDeepensPastALongerMate) {
+    struct Case {
+        const char* fen;
+        int shortest;
+    };
+    const Case cases[] = {
+        {"8/8/8/8/8/K7/5k2/1RQ5 w - - 0 1", 3},
+        {"5K2/7R/2k5/8/8/6Q1/8/8 w - - 0 1", 4},
+        {"7k/3K4/8/8/8/3Q4/8/8 w - - 0 1", 4},
+    };
+    UciSession uci;
+    auto lastScoreLine = [&uci](const std::string& go, size_t& mark) {
+        uci.expect("readyok");
+        mark = uci.lines().size();
+        uci.send(go);
+        uci.expect("bestmove ");
+        std::string last;
+        for (const std::string& line : linesStartingWith(uci, "info depth ", mark))
+            if (line.find(" score ") != std::string::npos) last = line;
+        return last;
+    };
+    for (const Case& c : cases) {
+        size_t mark = 0;
+        uci.send("ucinewgame");
+        uci.send(std::string("position fen ") + c.fen);
+        uci.send("isready");
+        const std::string mate = lastScoreLine("go mate " + std::to_string(c.shortest), mark);
+        EXPECT_EQ(field(mate, "mate"), c.shortest) << c.fen << "\n" << mate;
+        uci.send("ucinewgame");
+        uci.send(std::string("position fen ") + c.fen);
+        uci.send("isready");
+        const std::string first = lastScoreLine("go depth 30", mark);
+        EXPECT_GT(field(first, "mate"), c.shortest) << c.fen << "\n" << first;
+        EXPECT_LT(field(first, "depth"), 30) << first;
+    }
+}
+
+// A mate in one is the best score there is, so its line is exact, not a lower bound.
+// Stockfish 15.1 gives the same mates.
+TEST(UciAnalysis, MateInOneEndsWithAnExactScore) {
+    struct Case {
+        const char* fen;
+        const char* mate;
+    };
+    const Case cases[] = {
+        {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8"},
+        {"r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1"},
+        {"5r1k/p1p4p/6p1/p1Pp4/P1nb1P2/4R3/6PP/1Nr2RK1 b - - 1 29 moves d4e3 g1h1", "c1f1"},
+    };
+    UciSession uci;
+    for (const Case& c : cases) {
+        uci.send(std::string("position fen ") + c.fen);
+        const size_t mark = uci.lines().size();
+        uci.send("go depth 4");
+        EXPECT_EQ(bestMoveOf(uci.expect("bestmove ")), c.mate) << c.fen;
+        std::string last;
+        for (const std::string& line : linesStartingWith(uci, "info depth ", mark))
+            if (line.find(" score ") != std::string::npos) last = line;
+        EXPECT_NE(last.find(" score mate 1 nodes "), std::string::npos) << c.fen << "\n" << last;
+    }
+}
+
+// seldepth is at least the depth on every line, also when the table of the game's earlier
+// searches answers most of an iteration.
+TEST(UciAnalysis, SeldepthIsNeverBelowTheDepth) {
+    UciSession uci;
+    std::string moves;
+    for (int i = 0; i < 6; ++i) {
+        uci.send("position fen " + std::string(Italian) + (moves.empty() ? "" : " moves" + moves));
+        uci.send("go depth 7");
+        const std::string move = bestMoveOf(uci.expect("bestmove "));
+        ASSERT_NE(move, "0000");
+        moves += " " + move;
+    }
+    for (const std::string& line : linesStartingWith(uci, "info depth "))
+        if (line.find(" seldepth ") != std::string::npos) {
+            EXPECT_GE(field(line, "seldepth"), field(line, "depth")) << line;
+        }
+}
+
 TEST(UciAnalysis, SearchmovesRestrictsTheMovePlayed) {
     UciSession uci;
     uci.send("position startpos");
@@ -132,6 +245,7 @@ std::vector<std::string> multiPvLines(UciSession& uci, int depth, size_t from) {
 TEST(UciAnalysis, MultiPvGivesTheBestMovesWithTheirTrueScores) {
     constexpr int Depth = 5;
     UciSession uci;
+    uci.send("ucinewgame");  // fresh tables, as for the single-move searches it is compared with
     uci.send("setoption name MultiPV value 3");
     uci.send(std::string("position fen ") + Italian);
     uci.send("go depth " + std::to_string(Depth));

@@ -87,4 +87,40 @@ TEST(StockfishDivide, RandomPositionsAgreeWithStockfish) {
     }
 }
 
+// FENs with castling rights or an en-passant square the position cannot use, as GUIs send
+// them: both programs drop the same and count the same moves. (Not among these: Stockfish 15.1
+// keeps a square whose only capture is pinned, and castles a king away from its home square
+// with a rook it finds on the rank, as in Chess960; this engine drops both.)
+TEST(StockfishDivide, SloppyFensAreReadAsStockfishReadsThem) {
+    if (access(STOCKFISH_PATH, X_OK) != 0) GTEST_SKIP() << "no Stockfish at " << STOCKFISH_PATH;
+    const char* const fens[] = {
+        "r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1",
+        "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 2",
+        "4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1",
+        "r3k2r/8/8/8/4P3/8/8/R3K3 b KQkq e3 0 1",
+        "4k3/8/8/8/3pP3/8/8/4R1K1 b - e3 0 1",
+        "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3",
+    };
+    std::string commands;
+    for (const char* fen : fens) commands += std::string("position fen ") + fen + "\nd\ngo perft 3\n";
+    const std::vector<std::string> theirs = splitLines(runStockfish(commands + "quit\n"));
+    ASSERT_FALSE(theirs.empty()) << "Stockfish gave no output";
+    const std::vector<std::string> ours = splitLines(runSession(commands));
+    auto fenLines = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> found;
+        for (const std::string& line : lines)
+            if (line.rfind("Fen: ", 0) == 0) found.push_back(line);
+        return found;
+    };
+    EXPECT_EQ(fenLines(ours), fenLines(theirs));
+    size_t theirNext = 0, ourNext = 0;
+    for (const char* fen : fens) {
+        const PerftResult expected = parsePerft(theirs, theirNext);
+        const PerftResult actual = parsePerft(ours, ourNext);
+        ASSERT_GE(expected.total, 0) << "Stockfish output ended before " << fen;
+        EXPECT_EQ(actual.total, expected.total) << fen;
+        EXPECT_EQ(actual.divide, expected.divide) << fen;
+    }
+}
+
 }  // namespace

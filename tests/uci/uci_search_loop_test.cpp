@@ -57,24 +57,59 @@ TEST(UciSearchLoop, QuitAndEndOfInputLeaveNoSearchRunning) {
 namespace {
 
 // perft and bench run on the worker thread like a search: isready is answered while they
-// run, stop ends them with the count so far, quit ends the loop at once.
+// run, and stop ends them. What a stopped count reached goes into an info string only: a
+// script takes a "Nodes searched" line for the whole count.
 TEST(UciSearchLoop, PerftAndBenchAnswerIsreadyAndStop) {
-    for (const char* work : {"go perft 10", "bench 20"}) {
+    struct Case {
+        const char* work;
+        const char* stopped;
+    };
+    const Case cases[] = {{"go perft 10", "info string perft stopped: "},
+                          {"bench 20", "info string bench stopped: "}};
+    for (const Case& c : cases) {
         const std::string output =
-            runSession(std::string("position startpos\n") + work + "\nisready\nstop\nisready\n");
+            runSession(std::string("position startpos\n") + c.work + "\nisready\nstop\nisready\n");
         const std::vector<std::string> lines = splitLines(output);
-        ASSERT_GE(lines.size(), 3u) << work;
-        EXPECT_EQ(lines[0], "readyok") << work << ": answered while the work runs\n" << output;
-        EXPECT_EQ(lines.back(), "readyok") << work;
+        ASSERT_GE(lines.size(), 3u) << c.work;
+        EXPECT_EQ(lines[0], "readyok") << c.work << ": answered while the work runs\n" << output;
+        EXPECT_EQ(lines.back(), "readyok") << c.work;
+        EXPECT_EQ(output.find("Nodes searched"), std::string::npos) << c.work << "\n" << output;
         long long nodes = -1;
         for (const std::string& line : lines)
-            if (line.rfind("Nodes searched: ", 0) == 0) nodes = std::stoll(line.substr(16));
-        EXPECT_GE(nodes, 0) << work << ": the count so far\n" << output;
-        EXPECT_LT(nodes, 69352859712417LL) << work;  // perft 10 of the start position
-        std::istringstream in(std::string(work) + "\nquit\n");
-        std::ostringstream out;
-        EXPECT_EQ(runUci(in, out), 0) << work;
+            if (line.rfind(c.stopped, 0) == 0) nodes = std::stoll(line.substr(std::string(c.stopped).size()));
+        EXPECT_GE(nodes, 0) << c.work << ": the count so far\n" << output;
+        EXPECT_LT(nodes, 69352859712417LL) << c.work;  // perft 10 of the start position
         EXPECT_FALSE(searchRunning());
+    }
+}
+
+// Perft scripts pipe the work and quit, perhaps with an isready between: the work ends with
+// its whole count before the loop does, as when the input ends.
+TEST(UciSearchLoop, QuitWaitsForPerftAndBenchToFinish) {
+    const std::string kiwipete = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+    const std::string benchTotal = [] {
+        for (const std::string& line : splitLines(runSession("bench 2\n")))
+            if (line.rfind("Nodes searched: ", 0) == 0) return line;
+        return std::string("no bench total");
+    }();
+    struct Case {
+        std::string input;
+        std::string total;
+    };
+    const Case cases[] = {
+        {"position fen " + kiwipete + "\ngo perft 4\nquit\n", "Nodes searched: 4085603"},
+        {"position startpos\ngo perft 5\nisready\nquit\n", "Nodes searched: 4865609"},
+        {"position startpos\ngo perft 5\nisready\nisready\nquit\nstop\n", "Nodes searched: 4865609"},
+        {"bench 2\nquit\n", benchTotal},
+        {"bench 2\nisready\nquit\n", benchTotal},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.input);
+        std::ostringstream out;
+        EXPECT_EQ(runUci(in, out), 0);
+        EXPECT_FALSE(searchRunning());
+        EXPECT_TRUE(hasLine(out.str(), c.total)) << c.input << "\n" << out.str();
+        EXPECT_EQ(out.str().find("stopped"), std::string::npos) << c.input;
     }
 }
 

@@ -3,13 +3,16 @@
 // binary lines, unknown commands) refused with an info string while the loop goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "engine/game/engine_init.h"
 #include "engine/board/position.h"
 #include "engine/search/search_state.h"
+#include "engine/search/transposition.h"
 #include "uci/uci.h"
 #include "uci_session.h"
 
@@ -115,7 +118,10 @@ TEST(Uci, IllegalMoveStopsTheListAndKeepsThePositionReached) {
     }
 }
 
-TEST(Uci, InvalidFenIsRefusedWithItsReasonAndThePositionKept) {
+// A refused FEN leaves no position: answering go from the one before would give the GUI a move
+// of another game (a move of the wrong side, even). Until a valid position comes, go answers
+// bestmove 0000 and d, eval and perft say there is none.
+TEST(Uci, InvalidFenIsRefusedWithItsReasonAndLeavesNoPosition) {
     struct Case {
         const char* fen;
         const char* reason;
@@ -136,21 +142,64 @@ TEST(Uci, InvalidFenIsRefusedWithItsReasonAndThePositionKept) {
         {"4k3/8/8/8/8/8/8/3QKQ1k w - - 0 1", "Black must have exactly one king"},
         {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", "pawn on the first or last rank"},
         {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "the side not to move is in check"},
-        {"4k3/8/8/8/8/8/8/4K3 w K - 0 1", "castling right K without king on e1 and rook on h1"},
-        {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1", "impossible en-passant square"},
         {"4k3/8/8/8/8/PPPPPPPP/PPPPPPPP/4K3 w - - 0 1", "more than 16 men for White"},
     };
+    const std::string noPosition = "info string no position: the last position command was refused";
     for (const Case& c : cases) {
         const std::string output = runSession(std::string("position startpos moves d2d4\nposition fen ") +
-                                              c.fen + " moves e7e5\nd\n");
-        EXPECT_TRUE(hasLine(output, std::string("info string invalid fen: ") + c.reason)) << c.fen << "\n"
-                                                                                          << output;
-        EXPECT_EQ(fenLine(output), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3 0 1") << c.fen;
+                                              c.fen + " moves e7e5\nd\neval\ngo perft 1\ngo depth 1\n");
+        EXPECT_EQ(splitLines(output),
+                  (std::vector<std::string>{std::string("info string invalid fen: ") + c.reason, noPosition,
+                                            noPosition, noPosition, noPosition, "bestmove 0000"}))
+            << c.fen;
     }
+    // A valid position ends it; so do ucinewgame and the bench, which end on the start position.
+    for (const char* again : {"position startpos moves e2e4 e7e5", "ucinewgame", "bench 1"}) {
+        const std::string output =
+            runSession(std::string("position fen 8/8/8/8/8/8/8/8 w - - 0 1\n") + again + "\nd\ngo perft 1\n");
+        EXPECT_FALSE(hasLine(output, noPosition)) << again << "\n" << output;
+        EXPECT_NE(fenLine(output), "") << again;
+    }
+    EXPECT_TRUE(hasLine(runSession("position startpos\nposition middlegame\ngo depth 1\n"), "bestmove 0000"));
     std::string withNul = "position fen 8/8/8/8/8/8/8/8";
     withNul += '\0';
     withNul += "K w - -\n";
     EXPECT_TRUE(hasLine(runSession(withNul), "info string invalid fen: NUL byte in the text"));
+}
+
+// Sloppy FENs as GUIs send them: what the position cannot use is dropped and named, and the
+// position is played from.
+TEST(Uci, SloppyFenDropsWhatItCannotUseAndSaysSo) {
+    struct Case {
+        const char* fen;
+        const char* read;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1",
+         "r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1",
+         {"info string fen: castling rights Qk dropped, their king or rook is not at home"}},
+        {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1",
+         "4k3/8/8/8/4P3/8/8/4K3 w - - 0 1",
+         {"info string fen: en-passant square e3 dropped, no capture can take on it"}},
+        {"r3k2r/8/8/8/4P3/8/8/R3K3 b KQkq e3 0 1",
+         "r3k2r/8/8/8/4P3/8/8/R3K3 b Qkq - 0 1",
+         {"info string fen: castling rights K dropped, their king or rook is not at home",
+          "info string fen: en-passant square e3 dropped, no capture can take on it"}},
+        {"4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string output = runSession(std::string("position fen ") + c.fen + "\nd\n");
+        std::vector<std::string> notes;
+        for (const std::string& line : splitLines(output))
+            if (line.rfind("info string", 0) == 0) notes.push_back(line);
+        EXPECT_EQ(notes, c.notes) << c.fen;
+        EXPECT_EQ(fenLine(output), c.read) << c.fen;
+    }
+    // The position of the example GUI session: White to move, so White's move is played.
+    const std::string output = runSession("position fen r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1\ngo perft 1\n");
+    EXPECT_TRUE(hasLine(output, "e1g1: 1")) << output;
+    EXPECT_TRUE(hasLine(output, "Nodes searched: 15")) << output;
 }
 
 TEST(Uci, MalformedCommandsGetAnInfoString) {
@@ -322,6 +371,13 @@ TEST(UciCommandLine, RefusesWorkThatCannotEndAndBadArguments) {
         {"go", "depth"},
         {"go", "depth", "x"},
         {"go", "nodes", "0"},
+        {"go", "perft", "0"},
+        {"go", "perft", "65"},
+        {"go", "perft", "99999999999999999999"},
+        {"go depth 1\ngo"},
+        {"go", "depth", "1\ngo"},
+        {"go", "perft", "1\ngo infinite"},
+        {"d\ngo"},
         {"go", "wtime", "1000"},
         {"--bogus"},
         {"--colors=7"},
@@ -372,6 +428,55 @@ TEST(Uci, OptionNamesAreNotCaseSensitive) {
                         "info string Hash needs a whole number from 1 to 4096"));
     EXPECT_TRUE(hasLine(runSession("setoption name Hashes value 8\n"), "info string unknown option: Hashes"));
     runSession("setoption name MultiPV value 1\nsetoption name Move Overhead value 10\n");
+}
+
+// The time one move may use: a share of the clock, and never more than 80 % of it less the
+// Move Overhead, so that the last move of a period and a short clock keep a margin (Stockfish
+// 15.1 spends 24 to 48 s of a 60 s clock at movestogo 1).
+TEST(UciTime, TheBudgetKeepsAMarginAtTheLastMoveAndOnAShortClock) {
+    struct Case {
+        int64_t remaining, increment, movesToGo, moveTime, overhead, budget;
+    };
+    const Case cases[] = {
+        {60000, 0, 1, -1, 10, 47990},    // the last move of the period
+        {60000, 0, 2, -1, 10, 29990},    // half the clock is within the margin
+        {60000, 0, 0, -1, 10, 1990},     // no movestogo: 30 moves
+        {60000, 0, 100, -1, 10, 1490},   // at most 40 moves
+        {60000, 1000, 0, -1, 10, 2740},  // three quarters of the increment
+        {1000, 2000, 0, -1, 10, 790},    // an increment beyond a short clock
+        {50, 0, 1, -1, 10, 30},          // a short clock
+        {5, 0, 1, -1, 10, 1},            // always a little time to answer with
+        {3000, 0, 1, -1, 5000, 1},       // a lag beyond the clock
+        {-1, 0, 0, 100, 10, 90},         // movetime alone
+        {60000, 0, 1, 100, 10, 90},      // the smaller of both
+        {5, 0, 1, 100, 10, 1},           // also when the clock has almost nothing left
+        {-1, 0, 0, -1, 10, -1},          // no limit
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moveTimeBudget(c.remaining, c.increment, c.movesToGo, c.moveTime, c.overhead), c.budget)
+            << c.remaining << " " << c.increment << " " << c.movesToGo << " " << c.moveTime << " "
+            << c.overhead;
+    for (int64_t remaining : {0, 1, 20, 100, 999, 5000, 60000, 3600000})
+        for (int64_t increment : {0, 100, 5000, 60000})
+            for (int64_t movesToGo : {0, 1, 2, 5, 40})
+                for (int64_t overhead : {0, 10, 500}) {
+                    const int64_t budget = moveTimeBudget(remaining, increment, movesToGo, -1, overhead);
+                    EXPECT_LE(budget, std::max<int64_t>(1, remaining * 4 / 5 - overhead))
+                        << remaining << " " << increment << " " << movesToGo << " " << overhead;
+                    EXPECT_GE(budget, 1);
+                }
+}
+
+// isready sizes the hash table, so that the first go spends none of its clock on it.
+TEST(UciTime, IsreadySizesTheHashTableBeforeTheFirstGo) {
+    initEngine();
+    if (hashTableSize != DefaultHashTableSize)
+        GTEST_SKIP() << "an earlier test in this process sized the table";
+    EXPECT_EQ(runSession("isready\n"), "readyok\n");
+    // 16 MB, the default Hash, for both sides' arrays of a power-of-two size.
+    const size_t bytes = 2 * size_t(hashTableSize) * sizeof(HashEntry);
+    EXPECT_LE(bytes, size_t(16) << 20);
+    EXPECT_GT(bytes, size_t(8) << 20);
 }
 
 }  // namespace
