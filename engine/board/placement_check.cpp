@@ -98,7 +98,8 @@ int castleRightsWithoutPieces(const Placement& placement) {
     int rights = 0;
     for (Side side = White; side <= Black; ++side)
         for (const CastlingRule& rule : castlingRules[side]) {
-            if (!castlingRightFits(rule, placement.castleRights, placement.pieces[side])) rights |= rule.right;
+            if (!castlingRightFits(rule, placement.castleRights, placement.pieces[side]))
+                rights |= rule.right;
         }
     return rights;
 }
@@ -108,7 +109,7 @@ bool enPassantUsable(const Placement& placement) {
     if (ep == NoSquare || checkEnPassant(placement) != nullptr) return false;
     const Side us = placement.sideToMove;
     if (popCount(placement.pieces[us][King]) != 1) return false;  // refused elsewhere
-    const Square passed = ep - forwardStep(us);  // the pawn that has just stepped twice
+    const Square passed = ep - forwardStep(us);                   // the pawn that has just stepped twice
     for (Bitboard takers = stepAttacks[pawnAttackKind[us ^ 1]][ep] & placement.pieces[us][Pawn]; takers;
          takers &= clearMask[firstOne(takers)]) {
         Placement after = placement;

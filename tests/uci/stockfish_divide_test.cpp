@@ -94,12 +94,9 @@ TEST(StockfishDivide, RandomPositionsAgreeWithStockfish) {
 TEST(StockfishDivide, SloppyFensAreReadAsStockfishReadsThem) {
     if (access(STOCKFISH_PATH, X_OK) != 0) GTEST_SKIP() << "no Stockfish at " << STOCKFISH_PATH;
     const char* const fens[] = {
-        "r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1",
-        "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 2",
-        "4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1",
-        "r3k2r/8/8/8/4P3/8/8/R3K3 b KQkq e3 0 1",
-        "4k3/8/8/8/3pP3/8/8/4R1K1 b - e3 0 1",
-        "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3",
+        "r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1",  "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 2",
+        "4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1",    "r3k2r/8/8/8/4P3/8/8/R3K3 b KQkq e3 0 1",
+        "4k3/8/8/8/3pP3/8/8/4R1K1 b - e3 0 1", "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 3",
     };
     std::string commands;
     for (const char* fen : fens) commands += std::string("position fen ") + fen + "\nd\ngo perft 3\n";

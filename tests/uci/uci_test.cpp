@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/game/engine_init.h"
 #include "engine/board/position.h"
+#include "engine/game/engine_init.h"
 #include "engine/search/search_state.h"
 #include "engine/search/transposition.h"
 #include "uci/uci.h"
