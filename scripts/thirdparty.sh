@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType) for a target that
+# Debian has no packages for, from Debian's own source packages:
+#   scripts/thirdparty.sh TARGET         TARGET = windows
+# The sources are fetched once (a deb-src entry for the archive of the machine's own
+# debian.sources, then apt-get source) into CACHE/src; each target's static libraries, headers,
+# CMake and pkg-config files go to CACHE/TARGET/. Both are reused by the next run.
+# A target is built again when its build steps or the fetched versions change.
+# CACHE is $TAVRIN_THIRDPARTY_CACHE, or /var/cache/tavrin-thirdparty. Runs as root (it installs
+# what it needs); two runs at once wait for each other.
+set -euo pipefail
+target=${1:-}
+case $target in
+    windows) ;;
+    *) echo "usage: scripts/thirdparty.sh windows" >&2; exit 2 ;;
+esac
+cache=${TAVRIN_THIRDPARTY_CACHE:-/var/cache/tavrin-thirdparty}
+src=$cache/src
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+# Source packages: Debian's name and the folder apt-get source unpacks it into (NAME-VERSION).
+source_packages=(libsdl2 libsdl2-ttf freetype)
+
+# apt is shared with other scripts: every apt step holds /tmp/apt.lock, and waits for dpkg's lock.
+apt() { flock /tmp/apt.lock apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+
+install_packages() {  # install_packages PACKAGE...
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "thirdparty: missing packages: ${missing[*]} (as root: apt-get install --no-install-recommends" \
+            "${missing[*]})" >&2
+        exit 1
+    fi
+    DEBIAN_FRONTEND=noninteractive apt install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The deb-src entry: the same archives, suites and components as the machine's binary packages.
+debsrc_entry() {
+    local list=/etc/apt/sources.list.d/debian.sources own=/etc/apt/sources.list.d/tavrin-deb-src.sources
+    grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && return 0
+    grep -rqs '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+    [ -f "$list" ] || { echo "thirdparty: no $list to take the source archive from" >&2; exit 1; }
+    [ "$(id -u)" -eq 0 ] || { echo "thirdparty: needs a deb-src entry like $list's (as root)" >&2; exit 1; }
+    sed 's/^Types:.*/Types: deb-src/' "$list" >"$own.new" && mv "$own.new" "$own"
+    apt update -q
+}
+
+source_dir() {  # source_dir PACKAGE: the unpacked folder of a fetched source package
+    local d
+    d=$(sed -n "s/^$1 //p" "$src/fetched")
+    [ -n "$d" ] && [ -d "$src/$d" ] || { echo "thirdparty: $1 is not fetched in $src" >&2; exit 1; }
+    echo "$src/$d"
+}
+
+fetch() {
+    [ -f "$src/fetched" ] && return 0
+    install_packages dpkg-dev
+    debsrc_entry
+    rm -rf "$src.new" && mkdir -p "$src.new"
+    # apt-get source runs dpkg-source, which applies Debian's patches.
+    (cd "$src.new" && apt-get source -q "${source_packages[@]}" >fetch.log 2>&1) ||
+        { cat "$src.new/fetch.log" >&2; echo "thirdparty: apt-get source failed" >&2; exit 1; }
+    local p d
+    for p in "${source_packages[@]}"; do
+        d=$(cd "$src.new" && ls "$p"_*.dsc | head -1 | sed 's/_\([^-]*\).*/-\1/')
+        [ -n "$d" ] && [ -d "$src.new/$d" ] || { echo "thirdparty: cannot find $p's unpacked folder" >&2; exit 1; }
+        echo "$p $d" >>"$src.new/fetched"
+    done
+    rm -rf "$src" && mv "$src.new" "$src"
+}
+
+# ---- Windows: 64-bit static libraries built with MinGW-w64 (the posix-thread compilers) -------
+build_windows() {
+    local out=$cache/windows work=$cache/windows-build root
+    root=$(cd "$(dirname "$0")/.." && pwd)
+    local stamp
+    stamp=$( (declare -f build_windows; cat "$root/cmake/mingw-w64.cmake" "$src/fetched") | sha256sum)
+    [ "$(cat "$out/done" 2>/dev/null)" = "$stamp" ] && return 0
+    install_packages mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config
+    rm -rf "$out" "$work" && mkdir -p "$out" "$work"
+    local cm=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out" -DBUILD_SHARED_LIBS=OFF)
+
+    # FreeType with nothing optional: the game draws TrueType faces only.
+    cmake -S "$(source_dir freetype)" -B "$work/freetype" "${cm[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >"$work/freetype.log"
+    cmake --build "$work/freetype" -j "$jobs" --target install >>"$work/freetype.log"
+
+    cmake -S "$(source_dir libsdl2)" -B "$work/sdl2" "${cm[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        >"$work/sdl2.log"
+    cmake --build "$work/sdl2" -j "$jobs" --target install >>"$work/sdl2.log"
+
+    cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF \
+        -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF >"$work/sdl2-ttf.log"
+    cmake --build "$work/sdl2-ttf" -j "$jobs" --target install >>"$work/sdl2-ttf.log"
+
+    rm -rf "$work"
+    echo "$stamp" >"$out/done"
+}
+
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
+fetch
+"build_$target"
+echo "thirdparty: $target libraries in $cache/$target"
