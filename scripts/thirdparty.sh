@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType) for a target that
+# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType; for the tests also
+# GoogleTest, and stb's headers) for a target that
 # Debian has no packages for, from Debian's own source packages:
 #   scripts/thirdparty.sh TARGET         TARGET = windows
 # The sources are fetched once (a deb-src entry for the archive of the machine's own
@@ -79,7 +80,8 @@ build_windows() {
     local stamp
     stamp=$( (declare -f build_windows; cat "$root/cmake/mingw-w64.cmake" "$src/fetched") | sha256sum)
     [ "$(cat "$out/done" 2>/dev/null)" = "$stamp" ] && return 0
-    install_packages mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config
+    install_packages mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config \
+        googletest libstb-dev
     rm -rf "$out" "$work" && mkdir -p "$out" "$work"
     local cm=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
         -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out" -DBUILD_SHARED_LIBS=OFF)
@@ -96,6 +98,16 @@ build_windows() {
     cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF >"$work/sdl2-ttf.log"
     cmake --build "$work/sdl2-ttf" -j "$jobs" --target install >>"$work/sdl2-ttf.log"
+
+    # GoogleTest for the test suites, from the sources Debian's googletest package ships.
+    cmake -S /usr/src/googletest -B "$work/googletest" "${cm[@]}" >"$work/googletest.log"
+    cmake --build "$work/googletest" -j "$jobs" --target install >>"$work/googletest.log"
+
+    # stb is header-only: its headers (Debian's libstb-dev) beside the others, found by pkg-config.
+    mkdir -p "$out/include/stb" "$out/lib/pkgconfig"
+    cp /usr/include/stb/*.h "$out/include/stb/"
+    printf '%s\n' "prefix=$out" 'includedir=${prefix}/include/stb' 'Name: stb' 'Description: stb headers' \
+        "Version: $(dpkg-query -W -f='${Version}' libstb-dev)" 'Cflags: -I${includedir}' >"$out/lib/pkgconfig/stb.pc"
 
     rm -rf "$work"
     echo "$stamp" >"$out/done"

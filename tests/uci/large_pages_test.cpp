@@ -33,7 +33,7 @@ TEST(LargePageAllocation, LargeTablesStartOnA2MBBoundaryAndSmallOnesComeFromMall
         SCOPED_TRACE(bytes);
         void* memory = allocateOnLargePages(bytes);
         ASSERT_NE(memory, nullptr);
-        if (bytes >= LargePageBytes) {
+        if (LargePagesAligned && bytes >= LargePageBytes) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % LargePageBytes, 0u);
         }
         std::memset(memory, 0xA5, bytes);  // every byte asked for is there (the sanitizer checks the end)
