@@ -99,7 +99,13 @@ class SdlBackend : public Backend {
   public:
     bool open(const DisplayOptions& o, std::string& error, bool& tooSmall) {
         // Without this SDL quietly falls back to an offscreen driver when there is no display.
+#if defined(_WIN32)
+        // Windows' own windows, drawn with plain GDI copies like X11's (no Direct3D or OpenGL).
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#else
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+#endif
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;
