@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType; for the tests also
+# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType, HarfBuzz; for the tests also
 # GoogleTest, and stb's headers) for a target that
 # Debian has no packages for, from Debian's own source packages:
 #   scripts/thirdparty.sh TARGET         TARGET = windows
@@ -18,8 +18,8 @@ esac
 cache=${TAVRIN_THIRDPARTY_CACHE:-/var/cache/tavrin-thirdparty}
 src=$cache/src
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
-# Source packages: Debian's name and the folder apt-get source unpacks it into (NAME-VERSION).
-source_packages=(libsdl2 libsdl2-ttf freetype)
+# Debian's source packages; CACHE/src/fetched names the folder each was unpacked into.
+source_packages=(libsdl2 libsdl2-ttf freetype harfbuzz)
 
 # apt is shared with other scripts: every apt step holds /tmp/apt.lock, and waits for dpkg's lock.
 apt() { flock /tmp/apt.lock apt-get -o DPkg::Lock::Timeout=900 "$@"; }
@@ -56,21 +56,27 @@ source_dir() {  # source_dir PACKAGE: the unpacked folder of a fetched source pa
     echo "$src/$d"
 }
 
-fetch() {
-    [ -f "$src/fetched" ] && return 0
+fetch() {  # every source package not yet in CACHE/src, each unpacked once
+    local p d missing=()
+    mkdir -p "$src"
+    touch "$src/fetched"
+    for p in "${source_packages[@]}"; do
+        grep -q "^$p " "$src/fetched" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
     install_packages dpkg-dev
     debsrc_entry
-    rm -rf "$src.new" && mkdir -p "$src.new"
+    rm -rf "$src/new" && mkdir -p "$src/new"
     # apt-get source runs dpkg-source, which applies Debian's patches.
-    (cd "$src.new" && apt-get source -q "${source_packages[@]}" >fetch.log 2>&1) ||
-        { cat "$src.new/fetch.log" >&2; echo "thirdparty: apt-get source failed" >&2; exit 1; }
-    local p d
-    for p in "${source_packages[@]}"; do
-        d=$(cd "$src.new" && ls "$p"_*.dsc | head -1 | sed 's/_\([^-]*\).*/-\1/')
-        [ -n "$d" ] && [ -d "$src.new/$d" ] || { echo "thirdparty: cannot find $p's unpacked folder" >&2; exit 1; }
-        echo "$p $d" >>"$src.new/fetched"
+    (cd "$src/new" && apt-get source -q "${missing[@]}" >fetch.log 2>&1) ||
+        { cat "$src/new/fetch.log" >&2; echo "thirdparty: apt-get source failed" >&2; exit 1; }
+    for p in "${missing[@]}"; do
+        d=$(cd "$src/new" && ls "$p"_*.dsc | head -1 | sed 's/_\([^-]*\).*/-\1/')
+        [ -n "$d" ] && [ -d "$src/new/$d" ] || { echo "thirdparty: cannot find $p's unpacked folder" >&2; exit 1; }
+        rm -rf "${src:?}/$d" && mv "$src/new/$d" "$src/$d"
+        echo "$p $d" >>"$src/fetched"
     done
-    rm -rf "$src" && mv "$src.new" "$src"
+    rm -rf "$src/new"
 }
 
 # ---- Windows: 64-bit static libraries built with MinGW-w64 (the posix-thread compilers) -------
@@ -95,8 +101,13 @@ build_windows() {
         >"$work/sdl2.log"
     cmake --build "$work/sdl2" -j "$jobs" --target install >>"$work/sdl2.log"
 
+    # HarfBuzz places the glyphs (kerning included) as Debian's SDL2_ttf does on Linux.
+    cmake -S "$(source_dir harfbuzz)" -B "$work/harfbuzz" "${cm[@]}" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \
+        -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF >"$work/harfbuzz.log"
+    cmake --build "$work/harfbuzz" -j "$jobs" --target install >>"$work/harfbuzz.log"
+
     cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF \
-        -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF >"$work/sdl2-ttf.log"
+        -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF >"$work/sdl2-ttf.log"
     cmake --build "$work/sdl2-ttf" -j "$jobs" --target install >>"$work/sdl2-ttf.log"
 
     # GoogleTest for the test suites, from the sources Debian's googletest package ships.
