@@ -3,9 +3,9 @@
 ; Installs both programs and the fonts under Program Files, a Start-menu entry and an entry in the
 ; list of installed programs. The uninstaller removes exactly what was installed; the player's
 ; saved game (in the registry) and game record (in the application data folder) stay.
-Unicode true
+; A 64-bit installer: it runs where the programs run, without Windows' 32-bit layer.
+Target amd64-unicode
 SetCompressor /SOLID lzma
-!include x64.nsh
 
 Name "Tavrin Chess ${VERSION}"
 OutFile "${OUTFILE}"

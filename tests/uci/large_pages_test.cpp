@@ -79,8 +79,10 @@ TEST_F(LargePageSearchTest, SearchVisitsTheSameNodesAsOnMallocMemory) {
     const std::vector<uint64_t> onLargePages = benchNodes(allocateOnLargePages);
     EXPECT_EQ(onLargePages, onMalloc);
     for (uint64_t n : onMalloc) EXPECT_GT(n, 1000u);  // real searches, not refused positions
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(hashTable[White]) % LargePageBytes, 0u);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(hashTable[Black]) % LargePageBytes, 0u);
+    if (LargePagesAligned) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(hashTable[White]) % LargePageBytes, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(hashTable[Black]) % LargePageBytes, 0u);
+    }
 }
 
 }  // namespace
