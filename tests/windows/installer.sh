@@ -44,14 +44,12 @@ for _ in $(seq 300); do
 done
 kill -TERM $game 2>/dev/null || true
 wait $game 2>/dev/null || true
-wineserver -w
 [ -n "$window" ] || fail "the installed game did not open its window"
 echo "the installed game starts"
 
 # The uninstaller copies itself away and ends at once; its copy removes the files.
 wine "$folder/uninstall.exe" /S || fail "the uninstaller ended with an error"
 for _ in $(seq 300); do [ -e "$folder" ] || break; sleep 0.1; done
-wineserver -w
 [ ! -e "$folder" ] || fail "left after the uninstall: $(cd "$folder" && find . | tr '\n' ' ')"
 [ ! -e "$menu" ] || fail "the Start-menu folder is left"
 wine reg query "$entry" >/dev/null 2>&1 && fail "the installed-programs entry is left"

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the Windows programs (scripts/windows.sh) and tests them under Wine in Xvfb, against
+# this machine's own build (TAVRIN_NATIVE_BUILD, default build/, made when missing):
+#   - the test suites that build as Windows programs, each test in a process of its own as ctest
+#     runs them on Linux;
+#   - tavrin-uci.exe: bench signature, perft 5, command line and UCI sessions as on Linux
+#     (tests/windows/uci_wine.sh), and a two-game XBoard match through PolyGlot
+#     (tests/uci/xboard_match.sh);
+#   - the game played with xdotool beside the Linux game (tests/windows/wine_game.sh);
+#   - the installer and the uninstaller (tests/windows/installer.sh).
+# Wine runs in a prefix of its own in a temporary folder. Ends with one summary line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$(date +%s)
+
+# Suites that build as Windows programs, and the tests in them that cannot run there: the
+# Stockfish comparisons start Debian's stockfish, a Linux program, from inside the test.
+suites=(engine_tests engine_perft_tests notation_tests uci_tests uci_thread_tests uci_large_page_tests
+    search_tests search_uci_tests search_uci_analysis_tests search_allocation_tests search_tactics_tests
+    search_selfplay_tests eval_tests eval_allocation_tests)
+excluded='StockfishCompareTest.*:StockfishDivide.*:*HundredGames*'
+
+if [ -z "${TAVRIN_WINDOWS_TEST_INSIDE:-}" ]; then
+    bash scripts/windows.sh "${suites[@]}"
+    command -v xxd >/dev/null || bash -c 'flock /tmp/apt.lock apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+        --no-install-recommends xxd' >/dev/null
+    native=${TAVRIN_NATIVE_BUILD:-build}
+    [ -f "$native/build.ninja" ] || cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+    cmake --build "$native" -j "$jobs" --target tavrin-chess tavrin-uci tavrin_saved_game_from_fen >/dev/null
+    export TAVRIN_WINDOWS_TEST_INSIDE=1 TAVRIN_NATIVE_BUILD=$native
+    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+
+native=$TAVRIN_NATIVE_BUILD
+bin=build-windows/bin
+tests_bin=build-windows/cmake/bin
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+WINEPREFIX=$(mktemp -d /tmp/tavrin-wine-XXXXXX)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wineserver -p 60  # one server for all the short runs below
+wineboot -i >/dev/null 2>&1
+echo "Wine prefix ready after $(( $(date +%s) - start )) s"
+
+# The suites, one process per test.
+failed=0
+total=0
+list=$(mktemp)
+for suite in "${suites[@]}"; do
+    wine "$tests_bin/$suite.exe" --gtest_list_tests --gtest_filter="-$excluded" 2>/dev/null | tr -d '\r' |
+        awk -v s="$suite" '/^[^ ]/ { sub(/ *#.*/, ""); group = $0; next }
+                           /^  / { sub(/^  /, ""); sub(/ *#.*/, ""); print s, group $0 }' >>"$list"
+done
+total=$(wc -l <"$list")
+results=$(mktemp -d)
+run_one() {  # run_one SUITE TEST: a failure leaves its output in RESULTS
+    local log
+    log=$(mktemp "$RESULTS/run-XXXXXX")
+    if timeout 600 wine "$TESTS_BIN/$1.exe" --gtest_filter="$2" >"$log" 2>&1; then
+        rm -f "$log"
+    else
+        { echo "$1 $2"; cat "$log"; } >"$log.failed" && rm -f "$log"
+    fi
+}
+export -f run_one
+export RESULTS=$results TESTS_BIN=$PWD/$tests_bin
+xargs -P "$jobs" -L 1 bash -c 'run_one "$0" "$1"' <"$list"
+for f in "$results"/*.failed; do
+    [ -e "$f" ] || continue
+    failed=$((failed + 1))
+    echo "FAILED under Wine: $(head -1 "$f")" >&2
+    tail -n +2 "$f" | tail -20 | sed 's/^/    /' >&2
+done
+rm -rf "$results" "$list"
+[ "$failed" = 0 ] || { echo "windows: $failed of $total tests failed under Wine" >&2; exit 1; }
+echo "suites: $total tests passed under Wine (${#suites[@]} suites, without $excluded) at $(( $(date +%s) - start )) s"
+
+signature=$(sed -n 's/^set(TAVRIN_BENCH_SIGNATURE \([0-9]*\)).*/\1/p' tests/search/CMakeLists.txt)
+bash tests/windows/uci_wine.sh "$native/bin/tavrin-uci" "$bin/tavrin-uci.exe" "$signature"
+echo "tavrin-uci.exe done at $(( $(date +%s) - start )) s"
+
+# PolyGlot starts the engine as a command: Wine with the program.
+engine=$(mktemp -d)/tavrin-uci-wine
+printf '#!/bin/sh\nexec wine %q "$@"\n' "$(realpath "$bin/tavrin-uci.exe")" >"$engine"
+chmod +x "$engine"
+bash tests/uci/xboard_match.sh "$engine" || { rc=$?; [ $rc = 77 ] && echo "XBoard match skipped"; [ $rc = 77 ] || exit $rc; }
+rm -rf "$(dirname "$engine")"
+echo "XBoard match done at $(( $(date +%s) - start )) s"
+
+bash tests/windows/wine_game.sh "$native/bin/tavrin-chess" "$bin/tavrin-chess.exe" "$native/bin/tavrin_saved_game_from_fen"
+echo "game done at $(( $(date +%s) - start )) s"
+bash tests/windows/installer.sh build-windows/tavrin-chess-*-win64-setup.exe
+echo "windows: $total suite tests, tavrin-uci.exe, the XBoard match, the game and the installer passed under Wine;" \
+    "$(( $(date +%s) - start )) s"
