@@ -8,6 +8,9 @@
 
 #include "layer.h"
 #include "screen_view.h"
+#if defined(_WIN32)
+#include "win32_system.h"
+#endif
 
 #ifndef TAVRIN_PROGRAM
 #define TAVRIN_PROGRAM "tavrin-chess"
@@ -172,6 +175,9 @@ Parsed parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    hh::win32::useParentConsole();
+#endif
     Options options;
     switch (parse(argc, argv, options)) {
         case Parsed::Done:

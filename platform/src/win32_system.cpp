@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <thread>
 
 namespace hh::win32 {
@@ -23,6 +24,13 @@ long lastError() {
     return long(GetLastError());
 }
 }  // namespace
+
+void useParentConsole() {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_UNKNOWN) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (!std::freopen("CONOUT$", "w", stdout) || !std::freopen("CONOUT$", "w", stderr)) return;
+}
 
 long regOpenKey(uintptr_t parent, const char16_t* path, bool create, uintptr_t& key, bool& created) {
     HKEY result = nullptr;

@@ -9,6 +9,10 @@
 
 namespace hh::win32 {
 
+// A window program has no console of its own: started from one (cmd, PowerShell), it writes
+// its help and its messages there. Output already led elsewhere (a pipe, a file) stays so.
+void useParentConsole();
+
 // ---- Registry: keys are native HKEY values; 0x80000001 is HKEY_CURRENT_USER.
 long regOpenKey(uintptr_t parent, const char16_t* path, bool create, uintptr_t& key, bool& created);
 long regCloseKey(uintptr_t key);
