@@ -51,14 +51,16 @@ read_windows() {
         sed -n 's/^ *LastPosition *REG_BINARY *\([0-9A-Fa-f]*\)$/\1/p' | xxd -r -p
 }
 
-# start <linux|windows> <frame file>: the program, on the value in its store, until its window shows.
+# start <linux|windows> <frame file> [OPTION...]: the program (at scale 2 unless the options say
+# otherwise), on the value in its store, until its window shows.
 start() {
     side=$1
     frame=$2
+    shift 2
     if [ "$side" = linux ]; then
-        "$linux" --scale=2 --dump-frame="$frame" 2>>"$work/stderr.txt" &
+        "$linux" --scale=2 "$@" --dump-frame="$frame" 2>>"$work/stderr.txt" &
     else
-        wine "$windows" --scale=2 --dump-frame="Z:${frame//\//\\}" 2>>"$work/stderr.txt" &
+        wine "$windows" --scale=2 "$@" --dump-frame="Z:${frame//\//\\}" 2>>"$work/stderr.txt" &
     fi
     pid=$!
     window=""
@@ -155,17 +157,22 @@ cmp "$work/linux.bin" "$work/windows.bin" || fail "the saved games differ"
 cmp -s "$work/linux.bin" "$work/start.bin" && fail "the game was not saved"
 echo "saved game: 468 bytes, Windows registry = Linux file"
 
-# Each build on the other's saved game.
+# Each build on the other's saved game, on the 16-colour board and turned for a landscape screen:
+# the Windows window shows the frame turned a quarter clockwise.
 store_linux "$work/windows.bin"
-start linux "$work/linux-frame.png"
-snap 7-other-value
+start linux "$work/linux-frame.png" --colors=16 --rotate=90
+cp "$frame" "$work/linux-7-other-value.png"
 stop
 store_windows "$work/linux.bin"
-start windows "$work/windows-frame.png"
-snap 7-other-value
+start windows "$work/windows-frame.png" --colors=16 --rotate=90
+cp "$frame" "$work/windows-7-other-value.png"
+/usr/bin/import -window "$window" "$work/window-7-other-value.png"
+/usr/bin/convert "$work/window-7-other-value.png" -rotate -90 "$work/window-7-unturned.png"
+d=$(masked_diff "$work/window-7-unturned.png" "$work/windows-7-other-value.png")
+[ "$d" = 0 ] || fail "the turned window shows $d pixels unlike its frame"
 d=$(masked_diff "$work/linux-7-other-value.png" "$work/windows-7-other-value.png")
 [ "$d" = 0 ] || fail "the two builds show the other's saved game differently ($d pixels)"
-echo "each build loads the other's saved game"
+echo "each build loads the other's saved game (16 colours, turned by 90 degrees: the same picture)"
 
 # A second start raises the running copy and ends by itself, leaving one window.
 wine "$windows" --scale=2 2>/dev/null &
