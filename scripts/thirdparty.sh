@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType, HarfBuzz; for the tests also
-# GoogleTest, and stb's headers) for a target that
-# Debian has no packages for, from Debian's own source packages:
+# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType and HarfBuzz; for the
+# tests also GoogleTest and stb's headers) for a target that Debian has no packages for, from
+# Debian's own source packages:
 #   scripts/thirdparty.sh TARGET         TARGET = windows
 # The sources are fetched once (a deb-src entry for the archive of the machine's own
 # debian.sources, then apt-get source) into CACHE/src; each target's static libraries, headers,
@@ -41,8 +41,7 @@ install_packages() {  # install_packages PACKAGE...
 # The deb-src entry: the same archives, suites and components as the machine's binary packages.
 debsrc_entry() {
     local list=/etc/apt/sources.list.d/debian.sources own=/etc/apt/sources.list.d/tavrin-deb-src.sources
-    grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && return 0
-    grep -rqs '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+    [ -f "$own" ] && return 0
     [ -f "$list" ] || { echo "thirdparty: no $list to take the source archive from" >&2; exit 1; }
     [ "$(id -u)" -eq 0 ] || { echo "thirdparty: needs a deb-src entry like $list's (as root)" >&2; exit 1; }
     sed 's/^Types:.*/Types: deb-src/' "$list" >"$own.new" && mv "$own.new" "$own"
@@ -79,6 +78,10 @@ fetch() {  # every source package not yet in CACHE/src, each unpacked once
     rm -rf "$src/new"
 }
 
+logged() {  # logged LOG COMMAND...: the command's output into LOG, shown in part when it fails
+    "${@:2}" >>"$1" 2>&1 || { tail -30 "$1" >&2; echo "thirdparty: failed: ${*:2} (log: $1)" >&2; exit 1; }
+}
+
 # ---- Windows: 64-bit static libraries built with MinGW-w64 (the posix-thread compilers) -------
 build_windows() {
     local out=$cache/windows work=$cache/windows-build root
@@ -93,26 +96,27 @@ build_windows() {
         -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out" -DBUILD_SHARED_LIBS=OFF)
 
     # FreeType with nothing optional: the game draws TrueType faces only.
-    cmake -S "$(source_dir freetype)" -B "$work/freetype" "${cm[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >"$work/freetype.log"
-    cmake --build "$work/freetype" -j "$jobs" --target install >>"$work/freetype.log"
+    logged "$work/freetype.log" cmake -S "$(source_dir freetype)" -B "$work/freetype" "${cm[@]}" \
+        -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    logged "$work/freetype.log" cmake --build "$work/freetype" -j "$jobs" --target install
 
-    cmake -S "$(source_dir libsdl2)" -B "$work/sdl2" "${cm[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-        >"$work/sdl2.log"
-    cmake --build "$work/sdl2" -j "$jobs" --target install >>"$work/sdl2.log"
+    logged "$work/sdl2.log" cmake -S "$(source_dir libsdl2)" -B "$work/sdl2" "${cm[@]}" \
+        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+    logged "$work/sdl2.log" cmake --build "$work/sdl2" -j "$jobs" --target install
 
     # HarfBuzz places the glyphs (kerning included) as Debian's SDL2_ttf does on Linux.
-    cmake -S "$(source_dir harfbuzz)" -B "$work/harfbuzz" "${cm[@]}" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \
-        -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF >"$work/harfbuzz.log"
-    cmake --build "$work/harfbuzz" -j "$jobs" --target install >>"$work/harfbuzz.log"
+    logged "$work/harfbuzz.log" cmake -S "$(source_dir harfbuzz)" -B "$work/harfbuzz" "${cm[@]}" \
+        -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF \
+        -DHB_BUILD_UTILS=OFF
+    logged "$work/harfbuzz.log" cmake --build "$work/harfbuzz" -j "$jobs" --target install
 
-    cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF \
-        -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF >"$work/sdl2-ttf.log"
-    cmake --build "$work/sdl2-ttf" -j "$jobs" --target install >>"$work/sdl2-ttf.log"
+    logged "$work/sdl2-ttf.log" cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" \
+        -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+    logged "$work/sdl2-ttf.log" cmake --build "$work/sdl2-ttf" -j "$jobs" --target install
 
     # GoogleTest for the test suites, from the sources Debian's googletest package ships.
-    cmake -S /usr/src/googletest -B "$work/googletest" "${cm[@]}" >"$work/googletest.log"
-    cmake --build "$work/googletest" -j "$jobs" --target install >>"$work/googletest.log"
+    logged "$work/googletest.log" cmake -S /usr/src/googletest -B "$work/googletest" "${cm[@]}"
+    logged "$work/googletest.log" cmake --build "$work/googletest" -j "$jobs" --target install
 
     # stb is header-only: its headers (Debian's libstb-dev) beside the others, found by pkg-config.
     mkdir -p "$out/include/stb" "$out/lib/pkgconfig"

@@ -9,12 +9,20 @@
 #   - the game played with xdotool beside the Linux game (tests/windows/wine_game.sh);
 #   - the installer and the uninstaller (tests/windows/installer.sh).
 # Wine runs in a prefix of its own in a temporary folder. Ends with one summary line.
+# Time on 2 cores from a fresh clone with an empty third-party cache, the native build made: about
+# 4.5 minutes (fetching and building the libraries 1 min 50 s, the Windows build 1 min 10 s, the
+# tests 1.5 min), plus installing MinGW-w64, Wine and NSIS on a new machine; with the cache, 3 min.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$(date +%s)
 
 # Suites that build as Windows programs, and the tests in them that cannot run there: the
-# Stockfish comparisons start Debian's stockfish, a Linux program, from inside the test.
+# Stockfish comparisons start Debian's stockfish, a Linux program, from inside the test. Left
+# out as in the sanitizer runs: the slow ones (uci_slow_tests, the hundred self-play games).
+# Not built for Windows: the platform and game suites (platform_*, tavrin_app_*) and the fuzz
+# seed replays, whose fixtures are POSIX (mkdtemp, setenv, pwd.h, fork and waitpid, uname) and
+# isolate the saved game in a private XDG folder, which on Windows is the user's registry; the
+# game is tested whole instead (tests/windows/wine_game.sh), the layer's Windows parts with it.
 suites=(engine_tests engine_perft_tests notation_tests uci_tests uci_thread_tests uci_large_page_tests
     search_tests search_uci_tests search_uci_analysis_tests search_allocation_tests search_tactics_tests
     search_selfplay_tests eval_tests eval_allocation_tests)
