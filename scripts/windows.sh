@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 packages=(mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 nsis zip
-    cmake ninja-build pkg-config imagemagick fonts-dejavu-core fonts-dejavu-extra googletest libstb-dev dpkg-dev)
+    cmake ninja-build pkg-config imagemagick fonts-dejavu-core fonts-dejavu-extra googletest libstb-dev dpkg-dev
+    xvfb xauth xdotool xxd polyglot xboard fairymax)  # the last line for scripts/windows_test.sh
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -30,8 +30,6 @@ excluded='StockfishCompareTest.*:StockfishDivide.*:*HundredGames*'
 
 if [ -z "${TAVRIN_WINDOWS_TEST_INSIDE:-}" ]; then
     bash scripts/windows.sh "${suites[@]}"
-    command -v xxd >/dev/null || bash -c 'flock /tmp/apt.lock apt-get -o DPkg::Lock::Timeout=900 install -y -q \
-        --no-install-recommends xxd' >/dev/null
     native=${TAVRIN_NATIVE_BUILD:-build}
     [ -f "$native/build.ninja" ] || cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))

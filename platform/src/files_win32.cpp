@@ -68,7 +68,8 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD creation, DWORD, HANDLE) {
     if (!validPath(path)) return fail(ERROR_BAD_PATHNAME), INVALID_HANDLE_VALUE;
-    if (creation != CREATE_NEW && creation != CREATE_ALWAYS && creation != OPEN_EXISTING && creation != OPEN_ALWAYS)
+    if (creation != CREATE_NEW && creation != CREATE_ALWAYS && creation != OPEN_EXISTING &&
+        creation != OPEN_ALWAYS)
         return fail(ERROR_INVALID_PARAMETER), INVALID_HANDLE_VALUE;
     uintptr_t file = 0;
     const long error = win32::openFile(path, access & GENERIC_READ, access & GENERIC_WRITE, creation, file);
@@ -120,7 +121,8 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LPLONG distanceHigh, DWORD meth
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
     uintptr_t native = 0;
     uint64_t size = 0;
-    if (!nativeOf(file, native) || win32::fileSize(native, size)) return fail(ERROR_INVALID_HANDLE), INVALID_FILE_SIZE;
+    if (!nativeOf(file, native) || win32::fileSize(native, size))
+        return fail(ERROR_INVALID_HANDLE), INVALID_FILE_SIZE;
     if (sizeHigh) *sizeHigh = DWORD(size >> 32);
     SetLastError(ERROR_SUCCESS);
     return DWORD(size);

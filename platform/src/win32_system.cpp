@@ -2,8 +2,8 @@
 #include "win32_system.h"
 
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <thread>
@@ -76,7 +76,8 @@ long createFolder(const char16_t* path) {
 long openFile(const char16_t* path, bool reads, bool writes, uint32_t creation, uintptr_t& file) {
     const DWORD access = (reads ? GENERIC_READ : 0) | (writes ? GENERIC_WRITE : 0);
     // Not shared for writing: two copies never interleave their writes to one file.
-    HANDLE h = CreateFileW(wide(path), access, FILE_SHARE_READ, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h =
+        CreateFileW(wide(path), access, FILE_SHARE_READ, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return lastError();
     // Only a plain file on disk: not a device, a pipe or a folder.
     if (GetFileType(h) != FILE_TYPE_DISK) {
@@ -175,7 +176,8 @@ LRESULT CALLBACK listenerProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     } else if (message == raiseMessage()) {
-        if (auto* l = reinterpret_cast<Listener*>(GetWindowLongPtrW(window, GWLP_USERDATA))) l->raised(l->context);
+        if (auto* l = reinterpret_cast<Listener*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+            l->raised(l->context);
         return 1;
     } else if (message == WM_CLOSE) {
         DestroyWindow(window);
@@ -202,8 +204,8 @@ Listener* startListener(const std::u16string& className, const std::u16string& t
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = l->className.c_str();
         RegisterClassW(&wc);
-        l->window = CreateWindowExW(0, l->className.c_str(), reinterpret_cast<LPCWSTR>(l->title.c_str()), 0, 0, 0, 0,
-                                    0, HWND_MESSAGE, nullptr, wc.hInstance, l);
+        l->window = CreateWindowExW(0, l->className.c_str(), reinterpret_cast<LPCWSTR>(l->title.c_str()), 0,
+                                    0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, l);
         SetEvent(ready);
         if (!l->window) return;
         MSG msg;
