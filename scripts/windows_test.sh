@@ -10,8 +10,8 @@
 #   - the installer and the uninstaller (tests/windows/installer.sh).
 # Wine runs in a prefix of its own in a temporary folder. Ends with one summary line.
 # Time on 2 cores from a fresh clone with an empty third-party cache, the native build made: about
-# 4.5 minutes (fetching and building the libraries 1 min 50 s, the Windows build 1 min 10 s, the
-# tests 1.5 min), plus installing MinGW-w64, Wine and NSIS on a new machine; with the cache, 3 min.
+# 5 minutes (fetching and building the libraries 1 min 50 s, the Windows build 1 min 20 s, the
+# tests 2 min), plus installing MinGW-w64, Wine and NSIS on a new machine; with the cache, 3.5 min.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$(date +%s)
