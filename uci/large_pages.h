@@ -3,8 +3,14 @@
 
 #include <cstddef>
 
-// Alignment of the memory given for tables of at least this size.
+// Alignment of the memory given for tables of at least this size, where the system has
+// large pages for every program (not Windows: there the tables get malloc's memory).
 constexpr size_t LargePageBytes = size_t(2) << 20;
+#if defined(_WIN32)
+constexpr bool LargePagesAligned = false;
+#else
+constexpr bool LargePagesAligned = true;
+#endif
 
 // A search-table allocation function (see engine/board/table_memory.h): tables of at least
 // LargePageBytes start on a 2 MB boundary and own whole 2 MB pages, which are marked for the

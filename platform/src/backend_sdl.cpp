@@ -94,6 +94,7 @@ std::string tooSmallMessage(int rotation, int width, int height) {
     return text;
 }
 
+#if !defined(_WIN32)
 // The video drivers to try, in order. Wayland's socket lies in the runtime folder unless
 // WAYLAND_DISPLAY names it by its full path: without either there is no Wayland display to
 // reach, and trying anyway makes the Wayland library print an error line of its own.
@@ -103,6 +104,7 @@ const char* displayDrivers() {
     const bool waylandReachable = (runtime && *runtime) || (wayland && *wayland == '/');
     return waylandReachable ? "x11,wayland,kmsdrm" : "x11,kmsdrm";
 }
+#endif
 
 // The display a video driver shows on: the X display without its screen number (":0.1" is
 // display ":0"), the Wayland socket, or the driver itself (a console has one display).
@@ -137,6 +139,11 @@ class SdlBackend : public Backend {
   public:
     bool open(const DisplayOptions& o, std::string& error, bool& tooSmall) {
         // Without this SDL quietly falls back to an offscreen driver when there is no display.
+#if defined(_WIN32)
+        // Windows' own windows, drawn with plain GDI copies like X11's (no Direct3D or OpenGL).
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#else
         if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, displayDrivers());
         // SDL reads the class from these variables when the video system starts; ones the user
         // has set are kept.
@@ -144,6 +151,7 @@ class SdlBackend : public Backend {
             SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.windowClass.c_str(), 0);
             SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.windowClass.c_str(), 0);
         }
+#endif
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = SDL_GetError();
             return false;

@@ -1,6 +1,7 @@
 // Composing the screen: the shell's title bar on top, then every visible top-level window from
 // the bottom of the z-order up (menu bars are top-level windows at the bottom of the screen).
 #include <algorithm>
+#include <filesystem>
 
 #include "gdi_internal.h"
 
@@ -100,8 +101,15 @@ void presentIfDirty() {
     }
     if (!l.dumpFramePath.empty()) {
         std::string temporary = l.dumpFramePath + ".tmp";
-        if (savePngFile(temporary, l.screen.pixels.data(), ScreenWidth, ScreenHeight))
+        if (savePngFile(temporary, l.screen.pixels.data(), ScreenWidth, ScreenHeight)) {
+#if defined(_WIN32)
+            // Windows' rename() never replaces a file; the library's rename does.
+            std::error_code ignored;
+            std::filesystem::rename(temporary, l.dumpFramePath, ignored);
+#else
             std::rename(temporary.c_str(), l.dumpFramePath.c_str());
+#endif
+        }
     }
 }
 

@@ -8,6 +8,9 @@
 
 #include "layer.h"
 #include "screen_view.h"
+#if defined(_WIN32)
+#include "win32_system.h"
+#endif
 
 #ifndef TAVRIN_PROGRAM
 #define TAVRIN_PROGRAM "tavrin-chess"
@@ -180,6 +183,9 @@ Parsed parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    hh::win32::useParentConsole();
+#endif
     Options options;
     options.display.windowClass = TAVRIN_WINDOW_CLASS;
     switch (parse(argc, argv, options)) {

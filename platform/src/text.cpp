@@ -41,6 +41,15 @@ std::map<std::tuple<LONG, LONG, LONG, int, int, int>, TextFace> faces;
 
 std::string fontDirectory() {
     const char* dir = std::getenv("TAVRIN_FONT_DIR");
+#if defined(_WIN32)
+    // On Windows the faces ship with the program, in the folder "fonts" beside it.
+    if (!(dir && *dir)) {
+        char* base = SDL_GetBasePath();
+        const std::string folder = base ? std::string(base) + "fonts" : "fonts";
+        SDL_free(base);
+        return folder;
+    }
+#endif
     return dir && *dir ? dir : "/usr/share/fonts/truetype/dejavu";
 }
 

@@ -11,6 +11,7 @@
 #include "app/scramble.h"
 #include "engine/notation/fen.h"
 #include "engine/search/think.h"
+#include "tests/support/posix_shims.h"
 
 namespace {
 
@@ -43,6 +44,15 @@ void AppTest::SetUp() {
     registryFolder = pattern;
     setenv("XDG_CONFIG_HOME", registryFolder.c_str(), 1);
     setenv("XDG_DATA_HOME", (registryFolder + "/data").c_str(), 1);  // the game record
+#if defined(_WIN32)
+    // On Windows the saved game is in the user's registry (a Wine prefix of the tests' own):
+    // every test starts without one.
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, SavedGameKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+        RegDeleteValueW(key, SavedGameValue);
+        RegCloseKey(key);
+    }
+#endif
     rebuildApplication();
 }
 

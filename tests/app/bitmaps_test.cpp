@@ -14,6 +14,7 @@
 #include "resources/bitmap_list.h"
 #include "resources/tools/piece_art.h"
 #include "tests/app/bmp_file.h"
+#include "tests/support/posix_shims.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/board/position.h"
 #include "platform/src/gamepad.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/posix_shims.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 // Linked into every test program that starts the platform layer: the program runs in runtime,
 // configuration and data folders of its own, made when it starts and removed when it ends. A game
 // the user is playing (its running-copy socket, its saved game, its record of games) is then
-// neither seen nor touched, and nothing a test leaves there outlives the program.
+// neither seen nor touched, and nothing a test leaves there outlives the program. (On Windows the
+// registry and the application data folder hold those; the tests run there in a Wine prefix of
+// their own.)
+#if !defined(_WIN32)
 #include <unistd.h>
 
 #include <cstdlib>
@@ -37,3 +40,4 @@ struct PrivateSession {
 PrivateSession session;
 
 }  // namespace
+#endif

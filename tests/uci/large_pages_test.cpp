@@ -35,7 +35,7 @@ TEST(LargePageAllocation, LargeTablesStartOnA2MBBoundaryAndSmallOnesComeFromMall
         SCOPED_TRACE(bytes);
         void* memory = allocateOnLargePages(bytes);
         ASSERT_NE(memory, nullptr);
-        if (bytes >= LargePageBytes) {
+        if (LargePagesAligned && bytes >= LargePageBytes) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % LargePageBytes, 0u);
         }
         std::memset(memory, 0xA5, bytes);  // every byte asked for is there (the sanitizer checks the end)
@@ -81,8 +81,10 @@ TEST_F(LargePageSearchTest, SearchVisitsTheSameNodesAsOnMallocMemory) {
     const std::vector<uint64_t> onLargePages = benchNodes(allocateOnLargePages);
     EXPECT_EQ(onLargePages, onMalloc);
     for (uint64_t n : onMalloc) EXPECT_GT(n, 1000u);  // real searches, not refused positions
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(hashTable[White]) % LargePageBytes, 0u);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(hashTable[Black]) % LargePageBytes, 0u);
+    if (LargePagesAligned) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(hashTable[White]) % LargePageBytes, 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(hashTable[Black]) % LargePageBytes, 0u);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(_WIN32)
+// Built for Windows, the system's headers (pulled in by SDL's) may have defined these as calling
+// conventions, which a 64-bit program does not have.
+#undef WINAPI
+#undef CALLBACK
+#undef APIENTRY
+#endif
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
