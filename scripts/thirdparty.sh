@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType) for a target that
+# Debian has no packages for, from Debian's own source packages:
+#   scripts/thirdparty.sh TARGET         TARGET = windows | web
+# The sources are fetched once (a deb-src entry for the archive of the machine's own
+# debian.sources, then apt-get source) into CACHE/src; each target's static libraries, headers,
+# CMake and pkg-config files go to CACHE/TARGET/. Both are reused by the next run.
+# CACHE is $TAVRIN_THIRDPARTY_CACHE, or /var/cache/tavrin-thirdparty. Runs as root (it installs
+# what it needs); two runs at once wait for each other.
+set -euo pipefail
+target=${1:-}
+case $target in
+    windows | web) ;;
+    *) echo "usage: scripts/thirdparty.sh windows|web" >&2; exit 2 ;;
+esac
+cache=${TAVRIN_THIRDPARTY_CACHE:-/var/cache/tavrin-thirdparty}
+src=$cache/src
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+# Source packages: Debian's name and the folder apt-get source unpacks it into (NAME-VERSION).
+# HarfBuzz shapes SDL2_ttf's lines as in Debian's own build, which the browser's pixels must equal.
+source_packages=(libsdl2 libsdl2-ttf freetype harfbuzz)
+
+# apt is shared with other scripts: every apt step holds /tmp/apt.lock, and waits for dpkg's lock.
+apt() { flock /tmp/apt.lock apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+
+install_packages() {  # install_packages PACKAGE...
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "thirdparty: missing packages: ${missing[*]} (as root: apt-get install --no-install-recommends" \
+            "${missing[*]})" >&2
+        exit 1
+    fi
+    DEBIAN_FRONTEND=noninteractive apt install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The deb-src entry: the same archives, suites and components as the machine's binary packages.
+debsrc_entry() {
+    local list=/etc/apt/sources.list.d/debian.sources own=/etc/apt/sources.list.d/tavrin-deb-src.sources
+    grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && return 0
+    grep -rqs '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/ && return 0
+    [ -f "$list" ] || { echo "thirdparty: no $list to take the source archive from" >&2; exit 1; }
+    [ "$(id -u)" -eq 0 ] || { echo "thirdparty: needs a deb-src entry like $list's (as root)" >&2; exit 1; }
+    sed 's/^Types:.*/Types: deb-src/' "$list" >"$own.new" && mv "$own.new" "$own"
+    apt update -q
+}
+
+source_dir() {  # source_dir PACKAGE: the unpacked folder of a fetched source package
+    local d
+    d=$(sed -n "s/^$1 //p" "$src/fetched")
+    [ -n "$d" ] && [ -d "$src/$d" ] || { echo "thirdparty: $1 is not fetched in $src" >&2; exit 1; }
+    echo "$src/$d"
+}
+
+fetch() {  # fetches the source packages not fetched yet
+    local p d wanted=()
+    for p in "${source_packages[@]}"; do
+        d=$(sed -n "s/^$p //p" "$src/fetched" 2>/dev/null || true)
+        [ -n "$d" ] && [ -d "$src/$d" ] || wanted+=("$p")
+    done
+    [ ${#wanted[@]} -eq 0 ] && return 0
+    install_packages dpkg-dev
+    debsrc_entry
+    mkdir -p "$src"
+    rm -rf "$src/new" && mkdir -p "$src/new"
+    # apt-get source runs dpkg-source, which applies Debian's patches.
+    (cd "$src/new" && apt-get source -q "${wanted[@]}" >fetch.log 2>&1) ||
+        { cat "$src/new/fetch.log" >&2; echo "thirdparty: apt-get source failed" >&2; exit 1; }
+    for p in "${wanted[@]}"; do
+        d=$(cd "$src/new" && for f in *.dsc; do
+            grep -q "^Source: $p\$" "$f" && basename "$f" .dsc | sed 's/_\([^-]*\).*/-\1/'; done; true)
+        [ -n "$d" ] && [ -d "$src/new/$d" ] || { echo "thirdparty: cannot find $p's unpacked folder" >&2; exit 1; }
+        rm -rf "${src:?}/$d" && mv "$src/new/$d" "$src/$d"
+        echo "$p $d" >>"$src/fetched"
+    done
+    rm -rf "$src/new"
+}
+
+# ---- Windows: 64-bit static libraries built with MinGW-w64 (the posix-thread compilers) -------
+build_windows() {
+    local out=$cache/windows work=$cache/windows-build root
+    root=$(cd "$(dirname "$0")/.." && pwd)
+    [ -f "$out/done" ] && return 0
+    install_packages mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config
+    rm -rf "$out" "$work" && mkdir -p "$out" "$work"
+    local cm=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
+        -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out" -DBUILD_SHARED_LIBS=OFF)
+
+    # FreeType with nothing optional: the game draws TrueType faces only.
+    cmake -S "$(source_dir freetype)" -B "$work/freetype" "${cm[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+        -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >"$work/freetype.log"
+    cmake --build "$work/freetype" -j "$jobs" --target install >>"$work/freetype.log"
+
+    cmake -S "$(source_dir libsdl2)" -B "$work/sdl2" "${cm[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        >"$work/sdl2.log"
+    cmake --build "$work/sdl2" -j "$jobs" --target install >>"$work/sdl2.log"
+
+    cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF \
+        -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF >"$work/sdl2-ttf.log"
+    cmake --build "$work/sdl2-ttf" -j "$jobs" --target install >>"$work/sdl2-ttf.log"
+
+    rm -rf "$work"
+    touch "$out/done"
+}
+
+# ---- Web: WebAssembly static libraries built with Emscripten, for threads (shared memory) -------
+# The browser's text must be pixel for pixel that of Debian's own SDL2_ttf, which shapes with
+# HarfBuzz: HarfBuzz is built too (its single-file form) and SDL2_ttf uses it.
+build_web() {
+    local out=$cache/web work=$cache/web-build flags="-pthread -O2"
+    [ -f "$out/done" ] && return 0
+    install_packages emscripten node-acorn cmake ninja-build pkg-config
+    export NODE_PATH=/usr/share/nodejs
+    rm -rf "$out" "$work" && mkdir -p "$out/lib" "$out/include" "$work"
+    local cm=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out"
+        -DCMAKE_FIND_ROOT_PATH="$out" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags")
+
+    emcmake cmake -S "$(source_dir freetype)" -B "$work/freetype" "${cm[@]}" -DFT_DISABLE_ZLIB=ON \
+        -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+        >"$work/freetype.log"
+    cmake --build "$work/freetype" -j "$jobs" --target install >>"$work/freetype.log"
+
+    local hb
+    hb=$(source_dir harfbuzz)
+    em++ $flags -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHAVE_PTHREAD=1 \
+        -I"$out/include/freetype2" -c "$hb/src/harfbuzz.cc" -o "$work/harfbuzz.o"
+    emar rcs "$out/lib/libharfbuzz.a" "$work/harfbuzz.o"
+    mkdir -p "$out/include/harfbuzz"
+    cp "$hb"/src/hb.h "$hb"/src/hb-*.h "$out/include/harfbuzz/"
+
+    emcmake cmake -S "$(source_dir libsdl2)" -B "$work/sdl2" "${cm[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
+        -DSDL_TEST=OFF -DSDL_THREADS=ON -DSDL_PTHREADS=ON >"$work/sdl2.log"
+    cmake --build "$work/sdl2" -j "$jobs" --target install >>"$work/sdl2.log"
+
+    emcmake cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF \
+        -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$out/lib/cmake/SDL2" \
+        -Dharfbuzz_INCLUDE_PATH="$out/include/harfbuzz" -Dharfbuzz_LIBRARY="$out/lib/libharfbuzz.a" \
+        -DFREETYPE_INCLUDE_DIRS="$out/include/freetype2" -DFREETYPE_LIBRARY="$out/lib/libfreetype.a" \
+        >"$work/sdl2-ttf.log"
+    cmake --build "$work/sdl2-ttf" -j "$jobs" --target install >>"$work/sdl2-ttf.log"
+
+    rm -rf "$work"
+    touch "$out/done"
+}
+
+mkdir -p "$cache"
+exec 9>"$cache/lock"
+flock 9
+fetch
+"build_$target"
+echo "thirdparty: $target libraries in $cache/$target"
