@@ -101,6 +101,8 @@ build_windows() {
     cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF >"$work/sdl2-ttf.log"
     cmake --build "$work/sdl2-ttf" -j "$jobs" --target install >>"$work/sdl2-ttf.log"
+    # The installed package finds its HarfBuzz with this module, which its install leaves out.
+    cp "$(source_dir libsdl2-ttf)/cmake/Findharfbuzz.cmake" "$out/lib/cmake/SDL2_ttf/"
 
     rm -rf "$work"
     touch "$out/done"
@@ -141,6 +143,8 @@ build_web() {
         -DFREETYPE_INCLUDE_DIRS="$out/include/freetype2" -DFREETYPE_LIBRARY="$out/lib/libfreetype.a" \
         >"$work/sdl2-ttf.log"
     cmake --build "$work/sdl2-ttf" -j "$jobs" --target install >>"$work/sdl2-ttf.log"
+    # The installed package finds its HarfBuzz with this module, which its install leaves out.
+    cp "$(source_dir libsdl2-ttf)/cmake/Findharfbuzz.cmake" "$out/lib/cmake/SDL2_ttf/"
 
     rm -rf "$work"
     touch "$out/done"
