@@ -103,8 +103,8 @@ std::unique_ptr<Backend> makeWebBackend() {
 // positions off the screen for a press.
 extern "C" EMSCRIPTEN_KEEPALIVE void tavrin_web_input(int kind, int key, int x, int y) {
     using hh::InputKind;
-    static constexpr InputKind kinds[] = {InputKind::KeyDown,   InputKind::KeyUp,     InputKind::MouseDown,
-                                          InputKind::MouseUp,   InputKind::FocusGained, InputKind::FocusLost};
+    static constexpr InputKind kinds[] = {InputKind::KeyDown, InputKind::KeyUp,       InputKind::MouseDown,
+                                          InputKind::MouseUp, InputKind::FocusGained, InputKind::FocusLost};
     if (kind < 0 || kind > 5 || key < 0 || key > 255) return;
     const bool onScreen = x >= 0 && y >= 0 && x < hh::ScreenWidth && y < hh::ScreenHeight;
     if (kinds[kind] == InputKind::MouseDown && !onScreen) return;
