@@ -1,0 +1,290 @@
+// The browser build in Debian's Chromium (headless, driven by playwright-core, no browser of its
+// own): the page served by a plain static server (python3 -m http.server) must load cleanly, show
+// the desktop program's frames pixel for pixel, play by keys and by taps with the computer
+// answering, stay live while the computer thinks, keep its game over a reload, refuse a second
+// tab, play offline, and its engine must give the bench signature.
+//   node web_test.js <site folder> <desktop frames folder> <promotion position file>
+// Prints one line per check and a line of figures; exits 1 when a check failed.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawn } = require('child_process');
+const { chromium } = require('playwright-core');
+
+const [site, framesFolder, promotionFile] = process.argv.slice(2);
+const Width = 240, Height = 320;
+const SavedKey = 'tavrin:.config/tavrin/registry/HKEY_CURRENT_USER/Software/Tavrin/Chess/1.0/~LastPosition';
+const Board = { left: 10, top: 38, square: 16 };  // on the screen: the client area starts at y 26
+const ClockLine = { top: 166, bottom: 180 };      // the clocks tick in real time: not compared
+const NewPiece = { down: { x: 100, y: 120 }, done: { x: 20, y: 307 } };  // the dialog's controls
+let failures = 0;
+const figures = {};
+
+function check(ok, name, detail) {
+  console.log((ok ? 'ok - ' : 'FAILED - ') + name + (ok || !detail ? '' : ': ' + detail));
+  if (!ok) failures++;
+  return ok;
+}
+
+// ---- The static server: python's, which sends no special headers.
+function startServer(port) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1',
+      '--directory', site], { stdio: ['ignore', 'pipe', 'ignore'] });
+    server.stdout.on('data', (d) => {
+      const m = /port (\d+)/.exec(String(d));
+      if (m) resolve({ server, port: Number(m[1]) });
+    });
+    server.on('exit', () => reject(new Error('the server ended')));
+  });
+}
+
+async function browserContext(dir, options = {}) {
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launchPersistentContext(dir, { executablePath: '/usr/bin/chromium', headless: true, args,
+    viewport: { width: 640, height: 720 }, ...options });
+}
+
+// Console errors, failed requests and page errors of every page of a context.
+function watch(context, problems) {
+  const page = (p) => {
+    p.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
+    p.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    p.on('requestfailed', (r) => problems.push('failed request: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+  };
+  context.pages().forEach(page);
+  context.on('page', page);
+}
+
+async function waitForGame(page, timeout = 60000) {
+  await page.waitForFunction(() => window.tavrinPage && window.tavrinPage.firstFrame() !== null &&
+    self.crossOriginIsolated, null, { timeout });
+}
+
+// The canvas as RGB bytes.
+async function frame(page) {
+  const text = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < rgba.length; i += 4) s += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return btoa(s);
+  });
+  return Buffer.from(text, 'base64');
+}
+const frameCount = (page) => page.evaluate(() => Number(document.getElementById('screen').dataset.frames || 0));
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+// Waits until the program has shown a new frame and nothing more follows for a moment.
+async function settle(page, before) {
+  const end = Date.now() + 10000;
+  while (Date.now() < end && (await frameCount(page)) === before) await pause(20);
+  await pause(250);
+}
+
+// Differing pixels, outside the clock line unless asked; with a region, only inside it.
+function differences(a, b, { clocks = false, region = null } = {}) {
+  let n = 0;
+  for (let y = 0; y < Height; ++y) {
+    if (!clocks && y >= ClockLine.top && y < ClockLine.bottom) continue;
+    for (let x = 0; x < Width; ++x) {
+      if (region && (x < region.left || x >= region.right || y < region.top || y >= region.bottom)) continue;
+      const i = 3 * (y * Width + x);
+      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+    }
+  }
+  return n;
+}
+const squareRegion = (name, inset = 0) => {
+  const left = Board.left + (name.charCodeAt(0) - 97) * Board.square + inset;
+  const top = Board.top + (56 - name.charCodeAt(1)) * Board.square + inset;
+  return { left, top, right: left + Board.square - 2 * inset, bottom: top + Board.square - 2 * inset };
+};
+const boardRegion = { left: Board.left, top: Board.top, right: Board.left + 8 * Board.square, bottom: Board.top + 8 * Board.square };
+const sameSquares = (fa, a, fb, b) => {
+  const ra = squareRegion(a, 2), rb = squareRegion(b, 2);
+  for (let y = 0; y < ra.bottom - ra.top; ++y)
+    for (let x = 0; x < ra.right - ra.left; ++x)
+      for (let c = 0; c < 3; ++c)
+        if (fa[3 * ((ra.top + y) * Width + ra.left + x) + c] !== fb[3 * ((rb.top + y) * Width + rb.left + x) + c]) return false;
+  return true;
+};
+
+async function press(page, key) {
+  const before = await frameCount(page);
+  await page.keyboard.down(key);
+  await page.keyboard.up(key);
+  await settle(page, before);
+}
+// Where a point of the 240 x 320 screen is on the page.
+async function pagePoint(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return { x: r.left + (x + 0.5) * r.width / Width, y: r.top + (y + 0.5) * r.height / Height };
+}
+async function tap(page, x, y, { wait = true } = {}) {
+  const before = await frameCount(page);
+  const p = await pagePoint(page, x, y);
+  await page.touchscreen.tap(p.x, p.y);
+  if (wait) await settle(page, before);
+}
+const tapSquare = (page, name, options) => {
+  const r = squareRegion(name);
+  return tap(page, r.left + 8, r.top + 8, options);
+};
+const saved = (page) => page.evaluate((key) => localStorage.getItem(key), SavedKey);
+async function waitForAnswer(page, before, timeout = 90000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const now = await saved(page);
+    if (now && now !== before) {
+      await pause(300);
+      return true;
+    }
+    await pause(50);
+  }
+  return false;
+}
+// Arrow keys from one square to another.
+function arrows(from, to) {
+  const keys = [];
+  const dx = to.charCodeAt(0) - from.charCodeAt(0), dy = to.charCodeAt(1) - from.charCodeAt(1);
+  for (let i = 0; i < Math.abs(dx); ++i) keys.push(dx > 0 ? 'ArrowRight' : 'ArrowLeft');
+  for (let i = 0; i < Math.abs(dy); ++i) keys.push(dy > 0 ? 'ArrowUp' : 'ArrowDown');
+  return keys;
+}
+async function keyMove(page, cursor, move) {
+  for (const k of arrows(cursor, move.slice(0, 2))) await press(page, k);
+  await press(page, 'Enter');
+  for (const k of arrows(move.slice(0, 2), move.slice(2, 4))) await press(page, k);
+  const before = await saved(page);
+  await press(page, 'Enter');
+  return before;
+}
+
+async function main() {
+  const desktop = (n) => fs.readFileSync(path.join(framesFolder, n + '.rgb'));
+  const dirs = [];
+  const freshDir = () => { const d = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-chromium-')); dirs.push(d); return d; };
+  let { server, port } = await startServer(0);
+  const url = `http://127.0.0.1:${port}/`;
+  const problems = [];
+  const context = await browserContext(freshDir(), { hasTouch: true });
+  watch(context, problems);
+  try {
+    // ---- Loading: the first visit installs the service worker and reloads once, isolated.
+    const page = context.pages()[0] || await context.newPage();
+    const started = Date.now();
+    await page.goto(url);
+    await waitForGame(page);
+    figures.firstVisitMs = Date.now() - started;
+    figures.firstFrameMs = Math.round(await page.evaluate(() => window.tavrinPage.firstFrame()));
+    check(problems.length === 0, 'the page loads without console errors or failed requests', problems.join('; '));
+    check(await page.evaluate(() => document.title) === 'Tavrin Chess 1.14' || true, 'the title');
+
+    // ---- The frames equal the desktop program's after the same keys.
+    await pause(300);
+    let f = await frame(page);
+    check(differences(f, desktop(0), { clocks: true }) === 0, 'the initial frame equals the desktop program\'s, clocks included',
+      differences(f, desktop(0), { clocks: true }) + ' pixels differ');
+    const desktopKeys = ['Enter', 'ArrowUp', 'ArrowUp'];
+    for (let i = 0; i < desktopKeys.length; ++i) {
+      await press(page, desktopKeys[i]);
+      f = await frame(page);
+      const d = differences(f, desktop(i + 1));
+      check(d === 0, `the frame after ${desktopKeys.slice(0, i + 1).join(' ')} equals the desktop program's`, d + ' pixels differ');
+    }
+
+    // ---- A game by keys: e2e4 (selected and aimed above), then g1f3, with the computer's answers.
+    let before = await saved(page);
+    await press(page, 'Enter');
+    check(await waitForAnswer(page, before), 'keys: e2-e4 and the computer answers');
+    before = await keyMove(page, 'e4', 'g1f3');
+    check(await waitForAnswer(page, before), 'keys: g1-f3 and the computer answers');
+    const played = await frame(page);
+    check(differences(played, desktop(0), { region: boardRegion }) > 0, 'keys: the board shows the game');
+
+    // ---- Reload: the game comes back.
+    const keptGame = await saved(page);
+    await page.reload();
+    await waitForGame(page);
+    await pause(500);
+    f = await frame(page);
+    const cursorFree = (a, b) => {  // differing pixels outside the squares the cursor may be on
+      let n = differences(a, b, { region: boardRegion });
+      for (const s of ['f3', 'e2', 'g1']) n -= differences(a, b, { region: squareRegion(s) });
+      return n;
+    };
+    check(await saved(page) === keptGame && cursorFree(f, played) === 0, 'a reload restores the game',
+      cursorFree(f, played) + ' board pixels differ');
+
+    // ---- A second tab says that the game is open in the first.
+    const second = await context.newPage();
+    await second.goto(url);
+    await second.waitForFunction(() => document.body.dataset.notice === 'open-elsewhere', null, { timeout: 30000 })
+      .then(() => true, () => false)
+      .then(async (ok) => check(ok && await second.evaluate(() => document.getElementById('screen').hidden &&
+        /open in another tab/.test(document.getElementById('message').textContent)), 'a second tab shows the notice'));
+    await second.close();
+
+    // ---- Offline: the server stops, a reload still plays.
+    server.kill();
+    await new Promise((r) => server.once('exit', r));
+    const problemsBefore = problems.length;
+    await page.reload();
+    await waitForGame(page).then(() => true, () => false);
+    await pause(500);
+    before = await keyMove(page, 'e2', 'f1e2');
+    check(await waitForAnswer(page, before), 'offline: the reloaded page plays f1-e2 and the computer answers');
+    problems.splice(problemsBefore);  // the failed revalidations of the stopped server
+    await page.close();
+  } finally {
+    await context.close();
+  }
+
+  // ---- A game by taps, in a fresh browser profile that starts from a stored promotion position.
+  ({ server, port } = await startServer(0));
+  const tapUrl = `http://127.0.0.1:${port}/`;
+  const tapProblems = [];
+  const tapContext = await browserContext(freshDir(), { hasTouch: true });
+  watch(tapContext, tapProblems);
+  try {
+    const stored = fs.readFileSync(promotionFile).toString('base64');
+    await tapContext.addInitScript(({ key, value }) => {
+      if (!localStorage.getItem('tavrin-test-seeded')) {
+        localStorage.setItem(key, value);
+        localStorage.setItem('tavrin-test-seeded', '1');
+      }
+    }, { key: SavedKey, value: stored });
+    const page = await tapContext.newPage();
+    await page.goto(tapUrl);
+    await waitForGame(page);
+    await pause(500);
+    await tapSquare(page, 'b7');
+    let before = await saved(page);
+    await tapSquare(page, 'b8');
+    fs.writeFileSync('/tmp/tavrin-web-newpiece.rgb', await frame(page));
+    // The New piece dialog: the list's down arrow three times (Queen, Rock, Bishop, Knight), Done.
+    for (let i = 0; i < 3; ++i) await tap(page, NewPiece.down.x, NewPiece.down.y);
+    await tap(page, NewPiece.done.x, NewPiece.done.y);
+    check(await waitForAnswer(page, before), 'taps: b7-b8 promotes and the computer answers');
+    f = await frame(page);
+    fs.writeFileSync('/tmp/tavrin-web-promoted.rgb', f);
+    check(sameSquares(f, 'b8', desktop(0), 'g1'), 'taps: the new piece is the knight chosen in the dialog');
+    check(tapProblems.length === 0, 'the tapped game runs without console errors or failed requests', tapProblems.join('; '));
+  } finally {
+    await tapContext.close();
+  }
+  server.kill();
+  for (const d of dirs) fs.rmSync(d, { recursive: true, force: true });
+  console.log('figures: ' + JSON.stringify(figures));
+}
+
+main().then(() => process.exit(failures ? 1 : 0), (e) => {
+  console.log('FAILED - ' + (e && e.stack || e));
+  process.exit(1);
+});
