@@ -17,7 +17,9 @@ const Width = 240, Height = 320;
 const SavedKey = 'tavrin:.config/tavrin/registry/HKEY_CURRENT_USER/Software/Tavrin/Chess/1.0/~LastPosition';
 const Board = { left: 10, top: 38, square: 16 };  // on the screen: the client area starts at y 26
 const ClockLine = { top: 166, bottom: 180 };      // the clocks tick in real time: not compared
-const NewPiece = { down: { x: 100, y: 120 }, done: { x: 20, y: 307 } };  // the dialog's controls
+const NewPiece = { next: { x: 99, y: 72 }, done: { x: 20, y: 307 } };  // the dialog's controls
+const SoftKeyLeft = { x: 20, y: 307 };  // New, Done
+const BoxYes = { x: 86, y: 189 };  // the Yes button of the New game box
 let failures = 0;
 const figures = {};
 
@@ -157,13 +159,27 @@ function arrows(from, to) {
   for (let i = 0; i < Math.abs(dy); ++i) keys.push(dy > 0 ? 'ArrowUp' : 'ArrowDown');
   return keys;
 }
-async function keyMove(page, cursor, move) {
+async function keyMove(page, cursor, move, { last = true } = {}) {
   for (const k of arrows(cursor, move.slice(0, 2))) await press(page, k);
   await press(page, 'Enter');
   for (const k of arrows(move.slice(0, 2), move.slice(2, 4))) await press(page, k);
   const before = await saved(page);
-  await press(page, 'Enter');
+  if (last) await press(page, 'Enter');
   return before;
+}
+async function waitFor(test, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if (await test()) return true;
+    await pause(20);
+  }
+  return false;
+}
+// The cursor's red frame on a square.
+function isCursor(f, name) {
+  const r = squareRegion(name);
+  const i = 3 * ((r.top + 8) * Width + r.left + 1);
+  return f[i] > 200 && f[i + 1] < 80 && f[i + 2] < 80;
 }
 
 async function main() {
@@ -203,7 +219,14 @@ async function main() {
     let before = await saved(page);
     await press(page, 'Enter');
     check(await waitForAnswer(page, before), 'keys: e2-e4 and the computer answers');
-    before = await keyMove(page, 'e4', 'g1f3');
+    // The last Enter starts the computer's search; a tap on a3 while it thinks moves the cursor.
+    before = await keyMove(page, 'e4', 'g1f3', { last: false });
+    await page.keyboard.down('Enter');
+    await page.keyboard.up('Enter');
+    await tapSquare(page, 'a3', { wait: false });
+    const cursorShown = await waitFor(async () => isCursor(await frame(page), 'a3'));
+    check(cursorShown && await saved(page) === before, 'a tap while the computer thinks moves the cursor at once',
+      cursorShown ? 'the computer had answered first' : 'the cursor did not move');
     check(await waitForAnswer(page, before), 'keys: g1-f3 and the computer answers');
     const played = await frame(page);
     check(differences(played, desktop(0), { region: boardRegion }) > 0, 'keys: the board shows the game');
@@ -216,7 +239,7 @@ async function main() {
     f = await frame(page);
     const cursorFree = (a, b) => {  // differing pixels outside the squares the cursor may be on
       let n = differences(a, b, { region: boardRegion });
-      for (const s of ['f3', 'e2', 'g1']) n -= differences(a, b, { region: squareRegion(s) });
+      for (const s of ['a3', 'e2']) n -= differences(a, b, { region: squareRegion(s) });
       return n;
     };
     check(await saved(page) === keptGame && cursorFree(f, played) === 0, 'a reload restores the game',
@@ -238,7 +261,7 @@ async function main() {
     await page.reload();
     await waitForGame(page).then(() => true, () => false);
     await pause(500);
-    before = await keyMove(page, 'e2', 'f1e2');
+    before = await keyMove(page, 'e2', 'f1e2');  // a reload puts the cursor back on e2
     check(await waitForAnswer(page, before), 'offline: the reloaded page plays f1-e2 and the computer answers');
     problems.splice(problemsBefore);  // the failed revalidations of the stopped server
     await page.close();
@@ -255,9 +278,13 @@ async function main() {
   try {
     const stored = fs.readFileSync(promotionFile).toString('base64');
     await tapContext.addInitScript(({ key, value }) => {
-      if (!localStorage.getItem('tavrin-test-seeded')) {
-        localStorage.setItem(key, value);
-        localStorage.setItem('tavrin-test-seeded', '1');
+      try {
+        if (!localStorage.getItem('tavrin-test-seeded')) {
+          localStorage.setItem(key, value);
+          localStorage.setItem('tavrin-test-seeded', '1');
+        }
+      } catch (e) {
+        // documents without storage of their own (a download's)
       }
     }, { key: SavedKey, value: stored });
     const page = await tapContext.newPage();
@@ -267,14 +294,19 @@ async function main() {
     await tapSquare(page, 'b7');
     let before = await saved(page);
     await tapSquare(page, 'b8');
-    fs.writeFileSync('/tmp/tavrin-web-newpiece.rgb', await frame(page));
-    // The New piece dialog: the list's down arrow three times (Queen, Rock, Bishop, Knight), Done.
-    for (let i = 0; i < 3; ++i) await tap(page, NewPiece.down.x, NewPiece.down.y);
+    // The New piece dialog: the spinner's next arrow three times (Queen, Rock, Bishop, Knight), Done.
+    for (let i = 0; i < 3; ++i) await tap(page, NewPiece.next.x, NewPiece.next.y);
     await tap(page, NewPiece.done.x, NewPiece.done.y);
     check(await waitForAnswer(page, before), 'taps: b7-b8 promotes and the computer answers');
-    f = await frame(page);
-    fs.writeFileSync('/tmp/tavrin-web-promoted.rgb', f);
+    const f = await frame(page);
     check(sameSquares(f, 'b8', desktop(0), 'g1'), 'taps: the new piece is the knight chosen in the dialog');
+    // New (the soft key), Yes in the box: the given-up game goes to the record, which the page's
+    // link downloads as PGN.
+    await tap(page, SoftKeyLeft.x, SoftKeyLeft.y);
+    await tap(page, BoxYes.x, BoxYes.y);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#games')]);
+    const pgn = fs.readFileSync(await download.path(), 'utf8');
+    check(/\[Result "\*"\]/.test(pgn) && /b8=N/.test(pgn), 'taps: New, Yes: the game is in the downloaded PGN', pgn);
     check(tapProblems.length === 0, 'the tapped game runs without console errors or failed requests', tapProblems.join('; '));
   } finally {
     await tapContext.close();
