@@ -19,6 +19,7 @@ const Board = { left: 10, top: 38, square: 16 };  // on the screen: the client a
 const ClockLine = { top: 166, bottom: 180 };      // the clocks tick in real time: not compared
 const NewPiece = { next: { x: 99, y: 72 }, done: { x: 20, y: 307 } };  // the dialog's controls
 const SoftKeyLeft = { x: 20, y: 307 };  // New, Done
+const SoftKeyRight = { x: 65, y: 307 };  // Menu
 const BoxYes = { x: 86, y: 189 };  // the Yes button of the New game box
 let failures = 0;
 const figures = {};
@@ -300,6 +301,14 @@ async function main() {
     check(await waitForAnswer(page, before), 'taps: b7-b8 promotes and the computer answers');
     const f = await frame(page);
     check(sameSquares(f, 'b8', desktop(0), 'g1'), 'taps: the new piece is the knight chosen in the dialog');
+    // Menu (the right soft key) opens its menu; the page's Back control closes it again.
+    const beforeMenu = await frame(page);
+    await tap(page, SoftKeyRight.x, SoftKeyRight.y);
+    const menuOpen = differences(await frame(page), beforeMenu) > 0;
+    let count = await frameCount(page);
+    await page.click('#back');
+    await settle(page, count);
+    check(menuOpen && differences(await frame(page), beforeMenu) === 0, 'taps: Menu opens the menu, the Back control closes it');
     // New (the soft key), Yes in the box: the given-up game goes to the record, which the page's
     // link downloads as PGN.
     await tap(page, SoftKeyLeft.x, SoftKeyLeft.y);
@@ -310,6 +319,23 @@ async function main() {
     check(tapProblems.length === 0, 'the tapped game runs without console errors or failed requests', tapProblems.join('; '));
   } finally {
     await tapContext.close();
+  }
+  // ---- The engine of the page: bench.html runs tavrin-uci's bench.
+  const benchContext = await browserContext(freshDir());
+  const benchProblems = [];
+  watch(benchContext, benchProblems);
+  try {
+    const page = await benchContext.newPage();
+    await page.goto(`http://127.0.0.1:${port}/bench.html`);
+    await page.waitForFunction(() => document.body.dataset.exit !== undefined, null, { timeout: 240000 });
+    const text = await page.evaluate(() => document.getElementById('output').textContent);
+    const nodes = /Nodes searched: (\d+)/.exec(text);
+    const nps = /Nodes\/second: (\d+)/.exec(text);
+    check(nodes && nodes[1] === '17738008', 'the engine in the page gives the bench signature', nodes ? nodes[1] : text);
+    if (nps) figures.pageNodesPerSecond = Number(nps[1]);
+    check(benchProblems.length === 0, 'the engine page runs without console errors or failed requests', benchProblems.join('; '));
+  } finally {
+    await benchContext.close();
   }
   server.kill();
   for (const d of dirs) fs.rmSync(d, { recursive: true, force: true });
