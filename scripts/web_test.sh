@@ -29,8 +29,9 @@ cmake --build "$native" -j "$jobs" --target tavrin-chess tavrin-uci >/dev/null
 
 work=$(mktemp -d /tmp/tavrin-web-test-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-# The desktop's frames at the start and after Enter, Up, Up (e2 picked, the target two squares up).
-bash tests/web/desktop_frames.sh "$native/bin/tavrin-chess" "$work/frames" Return Up Up
+# The desktop's frames at the start and after each of the keys the page is given too.
+read -ra keys < <(node tests/web/web_test.js --desktop-keys)
+bash tests/web/desktop_frames.sh "$native/bin/tavrin-chess" "$work/frames" "${keys[@]}"
 site=$(pwd)/build-web
 (cd tests/web && node web_test.js "$site" "$work/frames" promotion-position.bin) | tee "$work/result.txt"
 

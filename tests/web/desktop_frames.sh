@@ -2,7 +2,8 @@
 # The desktop program's frames after a sequence of keys, as the browser's test compares them:
 #   desktop_frames.sh <tavrin-chess> <output folder> KEYS...
 # Starts the program in its own X server with --dump-frame and writes <folder>/<n>.rgb (the frame's
-# raw RGB bytes, 240 x 320) at the start and after each xdotool key name of KEYS.
+# raw RGB bytes, 240 x 320) at the start and after each xdotool key name of KEYS; the word "answer"
+# instead of a key waits until the computer has answered (its move saved) and then takes the frame.
 set -euo pipefail
 chess=$1 out=$2
 shift 2
@@ -27,9 +28,21 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 n=0
 /usr/bin/convert "$work/frame.png" -depth 8 "rgb:$out/$n.rgb"
+saved() { md5sum "$XDG_CONFIG_HOME"/tavrin/registry/HKEY_CURRENT_USER/Software/Tavrin/Chess/1.0/~LastPosition \
+    2>/dev/null | cut -d' ' -f1 || true; }
+last=$(saved)
 for key in "$@"; do
     n=$((n + 1))
-    xdotool key --window "$window" "$key"
+    if [ "$key" = answer ]; then
+        for _ in $(seq 1200); do
+            [ "$(saved)" != "$last" ] && break
+            sleep 0.05
+        done
+        [ "$(saved)" != "$last" ] || { echo "desktop_frames: the computer did not answer" >&2; exit 1; }
+    else
+        xdotool key --window "$window" "$key"
+    fi
+    last=$(saved)
     sleep 0.5
     /usr/bin/convert "$work/frame.png" -depth 8 "rgb:$out/$n.rgb"
 done

@@ -4,6 +4,7 @@
 // answering, stay live while the computer thinks, keep its game over a reload, refuse a second
 // tab, play offline, and its engine must give the bench signature.
 //   node web_test.js <site folder> <desktop frames folder> <promotion position file>
+//   node web_test.js --desktop-keys     the keys for the desktop frames (desktop_frames.sh)
 // Prints one line per check and a line of figures; exits 1 when a check failed.
 'use strict';
 const fs = require('fs');
@@ -14,6 +15,15 @@ const { chromium } = require('playwright-core');
 
 const [site, framesFolder, promotionFile] = process.argv.slice(2);
 const Width = 240, Height = 320;
+// The keys the desktop program and the page are given, by their xdotool names; "answer" waits for the
+// computer's answer.
+const DesktopKeys = ['F2', 'Down', 'Right', 'Down', 'Return', 'Down', 'Left', 'Left', 'Left', 'Left', 'Left', 'F1',
+  'F1', 'Return', 'Return', 'Up', 'Up', 'Return', 'answer'];
+const PageKeys = { Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Return: 'Enter', F1: 'F1', F2: 'F2' };
+if (process.argv[2] === '--desktop-keys') {
+  console.log(DesktopKeys.join(' '));
+  process.exit(0);
+}
 const SavedKey = 'tavrin:.config/tavrin/registry/HKEY_CURRENT_USER/Software/Tavrin/Chess/1.0/~LastPosition';
 const Board = { left: 10, top: 38, square: 16 };  // on the screen: the client area starts at y 26
 const ClockLine = { top: 166, bottom: 180 };      // the clocks tick in real time: not compared
@@ -201,25 +211,35 @@ async function main() {
     figures.firstVisitMs = Date.now() - started;
     figures.firstFrameMs = Math.round(await page.evaluate(() => window.tavrinPage.firstFrame()));
     check(problems.length === 0, 'the page loads without console errors or failed requests', problems.join('; '));
-    check(await page.evaluate(() => document.title) === 'Tavrin Chess 1.14' || true, 'the title');
 
-    // ---- The frames equal the desktop program's after the same keys.
+    // ---- The frames equal the desktop program's after the same keys: the Game settings dialog
+    // (depth 3, so that both answer alike, before their time runs out), New and Yes (the depth
+    // applies to the next game), e2-e4 and the computer's answer.
     await pause(300);
     let f = await frame(page);
     check(differences(f, desktop(0), { clocks: true }) === 0, 'the initial frame equals the desktop program\'s, clocks included',
       differences(f, desktop(0), { clocks: true }) + ' pixels differ');
-    const desktopKeys = ['Enter', 'ArrowUp', 'ArrowUp'];
-    for (let i = 0; i < desktopKeys.length; ++i) {
-      await press(page, desktopKeys[i]);
+    let before = await saved(page);
+    for (let i = 0; i < DesktopKeys.length; ++i) {
+      const key = DesktopKeys[i];
+      if (key === 'answer') {
+        check(await waitForAnswer(page, before), 'keys: e2-e4 and the computer answers');
+      } else {
+        before = await saved(page);
+        await press(page, PageKeys[key]);
+      }
+      if (DesktopKeys[i + 1] === 'answer') continue;  // the computer may or may not have answered yet
       f = await frame(page);
       const d = differences(f, desktop(i + 1));
-      check(d === 0, `the frame after ${desktopKeys.slice(0, i + 1).join(' ')} equals the desktop program's`, d + ' pixels differ');
+      check(d === 0, `the frame after ${DesktopKeys.slice(0, i + 1).join(' ')} equals the desktop program's`, d + ' pixels differ');
     }
-
-    // ---- A game by keys: e2e4 (selected and aimed above), then g1f3, with the computer's answers.
-    let before = await saved(page);
-    await press(page, 'Enter');
-    check(await waitForAnswer(page, before), 'keys: e2-e4 and the computer answers');
+    // ---- A game by keys at depth 8 and 5 s a move (the computer thinks for seconds), set in the
+    // same dialog, in a new game: e2-e4, g1-f3.
+    for (const key of ['F2', 'Down', 'Right', 'Down', 'Return', 'Left', 'Left', 'Down', 'Right', 'Right', 'Right', 'Right',
+      'Right', 'F1', 'F1', 'Return'])
+      await press(page, PageKeys[key]);
+    before = await keyMove(page, 'e4', 'e2e4');  // a new game leaves the cursor where it was
+    check(await waitForAnswer(page, before), 'keys: e2-e4 in a new game and the computer answers');
     // The last Enter starts the computer's search; a tap on a3 while it thinks moves the cursor.
     before = await keyMove(page, 'e4', 'g1f3', { last: false });
     await page.keyboard.down('Enter');
