@@ -266,6 +266,28 @@ async function main() {
     check(await saved(page) === keptGame && cursorFree(f, played) === 0, 'a reload restores the game',
       cursorFree(f, played) + ' board pixels differ');
 
+    // ---- The picture: the largest whole-number scale that fits beside the page's bar, centred.
+    const layouts = [
+      { width: 640, height: 720, scale: 2 },    // the bar below
+      { width: 1000, height: 1000, scale: 3 },  // beside: 3 fits there, only 2 with the bar below
+      { width: 1920, height: 1080, scale: 3 },  // landscape
+      { width: 390, height: 844, scale: 1 },    // a phone, upright
+      { width: 200, height: 200, scale: 1 },    // too small: the picture at its own size
+    ];
+    for (const l of layouts) {
+      await page.setViewportSize({ width: l.width, height: l.height });
+      await pause(200);
+      const r = await page.evaluate(() => {
+        const c = document.getElementById('screen'), b = c.getBoundingClientRect();
+        return { left: b.left, top: b.top, width: b.width, height: b.height, rendering: getComputedStyle(c).imageRendering };
+      });
+      const fits = l.scale === 1 || (r.left >= 0 && r.top >= 0 && r.left + r.width <= l.width && r.top + r.height <= l.height);
+      check(r.width === 240 * l.scale && r.height === 320 * l.scale && fits && r.rendering === 'pixelated' &&
+        (l.scale === 1 || Math.abs((r.top + r.height / 2) - l.height / 2) <= 30 || Math.abs((r.left + r.width / 2) - l.width / 2) <= 60),
+        `a ${l.width} x ${l.height} window shows the picture at scale ${l.scale}`, JSON.stringify(r));
+    }
+    await page.setViewportSize({ width: 640, height: 720 });
+
     // ---- A second tab says that the game is open in the first.
     const second = await context.newPage();
     await second.goto(url);
