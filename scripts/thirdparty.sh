@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType) for a target that
+# Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType, HarfBuzz; for the Windows
+# tests also GoogleTest, and stb's headers) for a target that
 # Debian has no packages for, from Debian's own source packages:
 #   scripts/thirdparty.sh TARGET         TARGET = windows | web
 # The sources are fetched once (a deb-src entry for the archive of the machine's own
 # debian.sources, then apt-get source) into CACHE/src; each target's static libraries, headers,
 # CMake and pkg-config files go to CACHE/TARGET/. Both are reused by the next run.
+# A target is built again when its build steps or the fetched versions change.
 # CACHE is $TAVRIN_THIRDPARTY_CACHE, or /var/cache/tavrin-thirdparty. Runs as root (it installs
 # what it needs); two runs at once wait for each other.
 set -euo pipefail
@@ -16,8 +18,7 @@ esac
 cache=${TAVRIN_THIRDPARTY_CACHE:-/var/cache/tavrin-thirdparty}
 src=$cache/src
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
-# Source packages: Debian's name and the folder apt-get source unpacks it into (NAME-VERSION).
-# HarfBuzz shapes SDL2_ttf's lines as in Debian's own build, which the browser's pixels must equal.
+# Debian's source packages; CACHE/src/fetched names the folder each was unpacked into.
 source_packages=(libsdl2 libsdl2-ttf freetype harfbuzz)
 
 # apt is shared with other scripts: every apt step holds /tmp/apt.lock, and waits for dpkg's lock.
@@ -55,23 +56,22 @@ source_dir() {  # source_dir PACKAGE: the unpacked folder of a fetched source pa
     echo "$src/$d"
 }
 
-fetch() {  # fetches the source packages not fetched yet
-    local p d wanted=()
+fetch() {  # every source package not yet in CACHE/src, each unpacked once
+    local p d missing=()
+    mkdir -p "$src"
+    touch "$src/fetched"
     for p in "${source_packages[@]}"; do
-        d=$(sed -n "s/^$p //p" "$src/fetched" 2>/dev/null || true)
-        [ -n "$d" ] && [ -d "$src/$d" ] || wanted+=("$p")
+        grep -q "^$p " "$src/fetched" || missing+=("$p")
     done
-    [ ${#wanted[@]} -eq 0 ] && return 0
+    [ ${#missing[@]} -eq 0 ] && return 0
     install_packages dpkg-dev
     debsrc_entry
-    mkdir -p "$src"
     rm -rf "$src/new" && mkdir -p "$src/new"
     # apt-get source runs dpkg-source, which applies Debian's patches.
-    (cd "$src/new" && apt-get source -q "${wanted[@]}" >fetch.log 2>&1) ||
+    (cd "$src/new" && apt-get source -q "${missing[@]}" >fetch.log 2>&1) ||
         { cat "$src/new/fetch.log" >&2; echo "thirdparty: apt-get source failed" >&2; exit 1; }
-    for p in "${wanted[@]}"; do
-        d=$(cd "$src/new" && for f in *.dsc; do
-            grep -q "^Source: $p\$" "$f" && basename "$f" .dsc | sed 's/_\([^-]*\).*/-\1/'; done; true)
+    for p in "${missing[@]}"; do
+        d=$(cd "$src/new" && ls "$p"_*.dsc | head -1 | sed 's/_\([^-]*\).*/-\1/')
         [ -n "$d" ] && [ -d "$src/new/$d" ] || { echo "thirdparty: cannot find $p's unpacked folder" >&2; exit 1; }
         rm -rf "${src:?}/$d" && mv "$src/new/$d" "$src/$d"
         echo "$p $d" >>"$src/fetched"
@@ -83,8 +83,11 @@ fetch() {  # fetches the source packages not fetched yet
 build_windows() {
     local out=$cache/windows work=$cache/windows-build root
     root=$(cd "$(dirname "$0")/.." && pwd)
-    [ -f "$out/done" ] && return 0
-    install_packages mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config
+    local stamp
+    stamp=$( (declare -f build_windows; cat "$root/cmake/mingw-w64.cmake" "$src/fetched") | sha256sum)
+    [ "$(cat "$out/done" 2>/dev/null)" = "$stamp" ] && return 0
+    install_packages mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config \
+        googletest libstb-dev
     rm -rf "$out" "$work" && mkdir -p "$out" "$work"
     local cm=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
         -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out" -DBUILD_SHARED_LIBS=OFF)
@@ -98,23 +101,37 @@ build_windows() {
         >"$work/sdl2.log"
     cmake --build "$work/sdl2" -j "$jobs" --target install >>"$work/sdl2.log"
 
+    # HarfBuzz places the glyphs (kerning included) as Debian's SDL2_ttf does on Linux.
+    cmake -S "$(source_dir harfbuzz)" -B "$work/harfbuzz" "${cm[@]}" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \
+        -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF >"$work/harfbuzz.log"
+    cmake --build "$work/harfbuzz" -j "$jobs" --target install >>"$work/harfbuzz.log"
+
     cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" -DSDL2TTF_VENDORED=OFF \
-        -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF >"$work/sdl2-ttf.log"
+        -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF >"$work/sdl2-ttf.log"
     cmake --build "$work/sdl2-ttf" -j "$jobs" --target install >>"$work/sdl2-ttf.log"
-    # The installed package finds its HarfBuzz with this module, which its install leaves out.
-    cp "$(source_dir libsdl2-ttf)/cmake/Findharfbuzz.cmake" "$out/lib/cmake/SDL2_ttf/"
+
+    # GoogleTest for the test suites, from the sources Debian's googletest package ships.
+    cmake -S /usr/src/googletest -B "$work/googletest" "${cm[@]}" >"$work/googletest.log"
+    cmake --build "$work/googletest" -j "$jobs" --target install >>"$work/googletest.log"
+
+    # stb is header-only: its headers (Debian's libstb-dev) beside the others, found by pkg-config.
+    mkdir -p "$out/include/stb" "$out/lib/pkgconfig"
+    cp /usr/include/stb/*.h "$out/include/stb/"
+    printf '%s\n' "prefix=$out" 'includedir=${prefix}/include/stb' 'Name: stb' 'Description: stb headers' \
+        "Version: $(dpkg-query -W -f='${Version}' libstb-dev)" 'Cflags: -I${includedir}' >"$out/lib/pkgconfig/stb.pc"
 
     rm -rf "$work"
-    touch "$out/done"
+    echo "$stamp" >"$out/done"
 }
 
 # ---- Web: WebAssembly static libraries built with Emscripten, for threads (shared memory) -------
 # The browser's text must be pixel for pixel that of Debian's own SDL2_ttf, which shapes with
 # HarfBuzz: HarfBuzz is built too (its single-file form) and SDL2_ttf uses it.
 build_web() {
-    local out=$cache/web work=$cache/web-build flags="-pthread -O2"
-    [ -f "$out/done" ] && return 0
+    local out=$cache/web work=$cache/web-build flags="-pthread -O2" stamp
     install_packages emscripten node-acorn cmake ninja-build pkg-config
+    stamp=$( (declare -f build_web; emcc --version | head -1; cat "$src/fetched") | sha256sum)
+    [ "$(cat "$out/done" 2>/dev/null)" = "$stamp" ] && return 0
     export NODE_PATH=/usr/share/nodejs
     rm -rf "$out" "$work" && mkdir -p "$out/lib" "$out/include" "$work"
     local cm=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out"
@@ -147,7 +164,7 @@ build_web() {
     cp "$(source_dir libsdl2-ttf)/cmake/Findharfbuzz.cmake" "$out/lib/cmake/SDL2_ttf/"
 
     rm -rf "$work"
-    touch "$out/done"
+    echo "$stamp" >"$out/done"
 }
 
 mkdir -p "$cache"
