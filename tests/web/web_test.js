@@ -26,7 +26,9 @@ if (process.argv[2] === '--desktop-keys') {
 }
 const SavedKey = 'tavrin:.config/tavrin/registry/HKEY_CURRENT_USER/Software/Tavrin/Chess/1.0/~LastPosition';
 const Board = { left: 10, top: 38, square: 16 };  // on the screen: the client area starts at y 26
-const ClockLine = { top: 166, bottom: 180 };      // the clocks tick in real time: not compared
+// The clocks tick in real time, and the two programs are given their keys at other moments: their
+// line is left out of the comparisons.
+const ClockLine = { top: 166, bottom: 180 };
 const NewPiece = { next: { x: 99, y: 72 }, done: { x: 20, y: 307 } };  // the dialog's controls
 const SoftKeyLeft = { x: 20, y: 307 };  // New, Done
 const SoftKeyRight = { x: 65, y: 307 };  // Menu
@@ -97,11 +99,11 @@ async function settle(page, before) {
   await pause(250);
 }
 
-// Differing pixels, outside the clock line unless asked; with a region, only inside it.
-function differences(a, b, { clocks = false, region = null } = {}) {
+// Differing pixels outside the clock line; with a region, only inside it.
+function differences(a, b, { region = null } = {}) {
   let n = 0;
   for (let y = 0; y < Height; ++y) {
-    if (!clocks && y >= ClockLine.top && y < ClockLine.bottom) continue;
+    if (y >= ClockLine.top && y < ClockLine.bottom) continue;
     for (let x = 0; x < Width; ++x) {
       if (region && (x < region.left || x >= region.right || y < region.top || y >= region.bottom)) continue;
       const i = 3 * (y * Width + x);
@@ -217,8 +219,8 @@ async function main() {
     // applies to the next game), e2-e4 and the computer's answer.
     await pause(300);
     let f = await frame(page);
-    check(differences(f, desktop(0), { clocks: true }) === 0, 'the initial frame equals the desktop program\'s, clocks included',
-      differences(f, desktop(0), { clocks: true }) + ' pixels differ');
+    check(differences(f, desktop(0)) === 0, 'the initial frame equals the desktop program\'s',
+      differences(f, desktop(0)) + ' pixels differ');
     let before = await saved(page);
     for (let i = 0; i < DesktopKeys.length; ++i) {
       const key = DesktopKeys[i];
