@@ -42,11 +42,14 @@ function check(ok, name, detail) {
   return ok;
 }
 
-// ---- The static server: python's, which sends no special headers.
+// ---- The static server: python's, which sends no special headers. Every server ends with the test.
+const servers = [];
+process.on('exit', () => servers.forEach((s) => s.exitCode === null && s.kill()));
 function startServer(port) {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1',
       '--directory', site], { stdio: ['ignore', 'pipe', 'ignore'] });
+    servers.push(server);
     server.stdout.on('data', (d) => {
       const m = /port (\d+)/.exec(String(d));
       if (m) resolve({ server, port: Number(m[1]) });
