@@ -43,8 +43,11 @@ function check(ok, name, detail) {
 }
 
 // ---- The static server: python's, which sends no special headers. Every server ends with the test.
-const servers = [];
-process.on('exit', () => servers.forEach((s) => s.exitCode === null && s.kill()));
+const servers = [], profiles = [];
+process.on('exit', () => {
+  servers.forEach((s) => s.exitCode === null && s.kill());
+  profiles.forEach((d) => fs.rmSync(d, { recursive: true, force: true }));
+});
 function startServer(port) {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1',
@@ -200,8 +203,7 @@ function isCursor(f, name) {
 
 async function main() {
   const desktop = (n) => fs.readFileSync(path.join(framesFolder, n + '.rgb'));
-  const dirs = [];
-  const freshDir = () => { const d = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-chromium-')); dirs.push(d); return d; };
+  const freshDir = () => { const d = fs.mkdtempSync(path.join(os.tmpdir(), 'tavrin-chromium-')); profiles.push(d); return d; };
   let { server, port } = await startServer(0);
   const url = `http://127.0.0.1:${port}/`;
   const problems = [];
@@ -385,7 +387,6 @@ async function main() {
     await benchContext.close();
   }
   server.kill();
-  for (const d of dirs) fs.rmSync(d, { recursive: true, force: true });
   console.log('figures: ' + JSON.stringify(figures));
 }
 
