@@ -10,6 +10,7 @@ bash scripts/deps.sh
 for p in chromium nodejs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && continue
     [ "$(id -u)" -eq 0 ] || { echo "web_test: $p is missing" >&2; exit 1; }
+    flock /tmp/apt.lock apt-get -o DPkg::Lock::Timeout=900 update -q
     DEBIAN_FRONTEND=noninteractive flock /tmp/apt.lock apt-get -o DPkg::Lock::Timeout=900 install -y -q \
         --no-install-recommends "$p"
 done
