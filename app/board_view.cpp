@@ -89,6 +89,22 @@ int32_t BoardView::moveCursorColumn(int delta) {
     return 0;
 }
 
+bool BoardView::squareAt(int x, int y, int& column, int& row) const {
+    if (squareWidth <= 0 || squareHeight <= 0 || x < boardLeft || y < boardTop) return false;
+    column = (x - boardLeft) / squareWidth;
+    row = (y - boardTop) / squareHeight;
+    return column < 8 && row < 8;
+}
+
+int32_t BoardView::moveCursorTo(int column, int row) {
+    if (column < 0 || column > 7 || row < 0 || row > 7) return 0;
+    grid.clearBits(cursorColumn, cursorRow, CellCursor);
+    cursorColumn = column;
+    cursorRow = row;
+    grid.setBits(cursorColumn, cursorRow, CellCursor);
+    return 0;
+}
+
 bool BoardView::hasSelection() const {
     return onBoard(selectedColumn, selectedRow);
 }

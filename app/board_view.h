@@ -49,6 +49,10 @@ class BoardView {
     // Cursor, selection and move texts.
     int32_t moveCursorRow(int delta);
     int32_t moveCursorColumn(int delta);
+    // The square under a point of the main window's client area; false off the board.
+    bool squareAt(int x, int y, int& column, int& row) const;
+    // The cursor straight to a square (a tap of the stylus on it).
+    int32_t moveCursorTo(int column, int row);
     bool hasSelection() const;
     int32_t select();  // -3 nothing to select, 0 selected or deselected, 1 move texts ready
     char* buildMoveTexts();

@@ -161,6 +161,16 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             onKeyUp(LOWORD(wParam));
             InvalidateRect(window, nullptr, FALSE);
             return 0;
+        case WM_LBUTTONDOWN: {
+            // The stylus on a square: the cursor goes there and the action key is pressed.
+            int column = 0, row = 0;
+            if (!chessApp.view.squareAt(int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam)), column, row))
+                return 0;
+            chessApp.view.moveCursorTo(column, row);
+            onKeyUp(VK_RETURN);
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        }
         case WM_COMMAND:
             return onCommand(window, wParam, lParam);
         case WM_TIMER:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries the game needs (SDL2, SDL2_ttf, FreeType and HarfBuzz; for the
-# tests also GoogleTest and stb's headers) for a target that Debian has no packages for, from
-# Debian's own source packages:
-#   scripts/thirdparty.sh TARGET         TARGET = windows
+# Windows tests also GoogleTest and stb's headers) for a target that Debian has no packages for,
+# from Debian's own source packages:
+#   scripts/thirdparty.sh TARGET         TARGET = windows | web
 # The sources are fetched once (a deb-src entry for the archive of the machine's own
 # debian.sources, then apt-get source) into CACHE/src; each target's static libraries, headers,
 # CMake and pkg-config files go to CACHE/TARGET/. Both are reused by the next run.
@@ -12,8 +12,8 @@
 set -euo pipefail
 target=${1:-}
 case $target in
-    windows) ;;
-    *) echo "usage: scripts/thirdparty.sh windows" >&2; exit 2 ;;
+    windows | web) ;;
+    *) echo "usage: scripts/thirdparty.sh windows|web" >&2; exit 2 ;;
 esac
 cache=${TAVRIN_THIRDPARTY_CACHE:-/var/cache/tavrin-thirdparty}
 src=$cache/src
@@ -123,6 +123,48 @@ build_windows() {
     cp /usr/include/stb/*.h "$out/include/stb/"
     printf '%s\n' "prefix=$out" 'includedir=${prefix}/include/stb' 'Name: stb' 'Description: stb headers' \
         "Version: $(dpkg-query -W -f='${Version}' libstb-dev)" 'Cflags: -I${includedir}' >"$out/lib/pkgconfig/stb.pc"
+
+    rm -rf "$work"
+    echo "$stamp" >"$out/done"
+}
+
+# ---- Web: WebAssembly static libraries built with Emscripten, for threads (shared memory) -------
+# The browser's text must be pixel for pixel that of Debian's own SDL2_ttf, which shapes with
+# HarfBuzz: HarfBuzz is built too (its single-file form) and SDL2_ttf uses it.
+build_web() {
+    local out=$cache/web work=$cache/web-build flags="-pthread -O2" stamp
+    install_packages emscripten node-acorn cmake ninja-build pkg-config
+    stamp=$( (declare -f build_web logged; emcc --version | head -1; cat "$src/fetched") | sha256sum)
+    [ "$(cat "$out/done" 2>/dev/null)" = "$stamp" ] && return 0
+    export NODE_PATH=/usr/share/nodejs
+    rm -rf "$out" "$work" && mkdir -p "$out/lib" "$out/include" "$work"
+    local cm=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out" -DCMAKE_PREFIX_PATH="$out"
+        -DCMAKE_FIND_ROOT_PATH="$out" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags")
+
+    logged "$work/freetype.log" emcmake cmake -S "$(source_dir freetype)" -B "$work/freetype" "${cm[@]}" \
+        -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    logged "$work/freetype.log" cmake --build "$work/freetype" -j "$jobs" --target install
+
+    local hb
+    hb=$(source_dir harfbuzz)
+    # shellcheck disable=SC2086 # the flags are words
+    logged "$work/harfbuzz.log" em++ $flags -std=c++11 -fno-exceptions -fno-rtti -DHAVE_FREETYPE=1 -DHAVE_PTHREAD=1 \
+        -I"$out/include/freetype2" -c "$hb/src/harfbuzz.cc" -o "$work/harfbuzz.o"
+    logged "$work/harfbuzz.log" emar rcs "$out/lib/libharfbuzz.a" "$work/harfbuzz.o"
+    mkdir -p "$out/include/harfbuzz"
+    cp "$hb"/src/hb.h "$hb"/src/hb-*.h "$out/include/harfbuzz/"
+
+    logged "$work/sdl2.log" emcmake cmake -S "$(source_dir libsdl2)" -B "$work/sdl2" "${cm[@]}" \
+        -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=ON -DSDL_PTHREADS=ON
+    logged "$work/sdl2.log" cmake --build "$work/sdl2" -j "$jobs" --target install
+
+    logged "$work/sdl2-ttf.log" emcmake cmake -S "$(source_dir libsdl2-ttf)" -B "$work/sdl2-ttf" "${cm[@]}" \
+        -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$out/lib/cmake/SDL2" \
+        -Dharfbuzz_INCLUDE_PATH="$out/include/harfbuzz" -Dharfbuzz_LIBRARY="$out/lib/libharfbuzz.a" \
+        -DFREETYPE_INCLUDE_DIRS="$out/include/freetype2" -DFREETYPE_LIBRARY="$out/lib/libfreetype.a"
+    logged "$work/sdl2-ttf.log" cmake --build "$work/sdl2-ttf" -j "$jobs" --target install
+    # The installed package finds its HarfBuzz with this module, which its install leaves out.
+    cp "$(source_dir libsdl2-ttf)/cmake/Findharfbuzz.cmake" "$out/lib/cmake/SDL2_ttf/"
 
     rm -rf "$work"
     echo "$stamp" >"$out/done"

@@ -345,4 +345,81 @@ TEST_F(GameFlow, CommandsWithoutAHandlerAndOtherKeysChangeNothing) {
     EXPECT_TRUE(IsWindow(window()));
 }
 
+// The stylus: a tap on a square puts the cursor there and presses the action key; taps beside
+// the board change nothing.
+class Stylus : public GameFlow {
+  protected:
+    // Taps the middle of a square such as "e2" (or, with dx and dy, a point near it).
+    void tap(const char* square, int dx = 0, int dy = 0) {
+        const POINT origin = clientOrigin();
+        const BoardView& v = chessApp.view;
+        handheld::test::click(
+            origin.x + v.boardLeft + (square[0] - 'a') * v.squareWidth + v.squareWidth / 2 + dx,
+            origin.y + v.boardTop + ('8' - square[1]) * v.squareHeight + v.squareHeight / 2 + dy);
+        handheld::test::runUntilIdle();
+    }
+};
+
+TEST_F(Stylus, TapsOnTheSquaresPlayAMoveAndTheComputerAnswers) {
+    tap("g1");
+    EXPECT_EQ(chessApp.view.cursorColumn, 6);
+    EXPECT_EQ(chessApp.view.cursorRow, 7);
+    EXPECT_EQ(status(), SelectedText);
+    EXPECT_TRUE(cellAt("g1") & CellSelected);
+    tap("f3");
+    EXPECT_EQ(cellAt("f3") & CellPieceMask, 1 << Knight);
+    EXPECT_EQ(historyEntry(chessApp.view.historyEntryCount() - 1), u"wNg1-f3");
+    waitForComputer();
+    EXPECT_EQ(chessApp.plyCount, 2);
+    EXPECT_EQ(status(), PromptText);
+    // The same refusals as the keys give.
+    tap("e4");
+    EXPECT_EQ(status(), RefusedText);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Stylus, TheCornersOfASquareAreThatSquare) {
+    const int half = chessApp.view.squareWidth / 2;
+    const struct {
+        const char* square;
+        int dx, dy, column, row;
+    } cases[] = {{"a8", -half, -half, 0, 0}, {"h1", half - 1, half - 1, 7, 7}, {"d5", half - 1, -half, 3, 3}};
+    for (const auto& c : cases) {
+        tap(c.square, c.dx, c.dy);
+        EXPECT_EQ(chessApp.view.cursorColumn, c.column) << c.square;
+        EXPECT_EQ(chessApp.view.cursorRow, c.row) << c.square;
+        if (chessApp.view.hasSelection()) tap(c.square, c.dx, c.dy);  // deselect again
+    }
+}
+
+TEST_F(Stylus, TapsBesideTheBoardChangeNothing) {
+    const int s = chessApp.view.squareWidth;
+    const struct {
+        const char* near;
+        int dx, dy;
+    } cases[] = {{"a8", -s, 0}, {"a8", 0, -s}, {"h1", s, 0}, {"h1", 0, s}, {"e1", 0, 3 * s}};
+    for (const auto& c : cases) {
+        tap(c.near, c.dx, c.dy);
+        EXPECT_EQ(chessApp.view.cursorColumn, 4) << c.near << " " << c.dx << " " << c.dy;
+        EXPECT_EQ(chessApp.view.cursorRow, 6);
+        EXPECT_EQ(status(), PromptText);
+        EXPECT_FALSE(chessApp.view.hasSelection());
+    }
+}
+
+TEST_F(Stylus, ATapWhileTheComputerThinksMovesTheCursorOnly) {
+    depthLimit = 0;  // search until stopped
+    tap("d2");
+    tap("d4");
+    ASSERT_EQ(chessApp.state, EngineThinking);
+    tap("g1");
+    EXPECT_EQ(chessApp.view.cursorColumn, 6);
+    EXPECT_EQ(chessApp.view.cursorRow, 7);
+    EXPECT_EQ(chessApp.state, EngineThinking);
+    EXPECT_EQ(status(), ThinkingText);
+    EXPECT_FALSE(chessApp.view.hasSelection());
+    stopComputerAndWait();
+    EXPECT_EQ(chessApp.plyCount, 2);
+}
+
 }  // namespace
