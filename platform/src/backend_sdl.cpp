@@ -189,7 +189,9 @@ class SdlBackend : public Backend {
         if (initialised) SDL_Quit();
     }
 
-    uint64_t now() override { return SDL_GetTicks64(); }
+    uint64_t now() override {
+        return SDL_GetTicks64();
+    }
 
     void wait(int timeoutMs, std::deque<InputEvent>& input) override {
         const size_t before = input.size();
@@ -252,7 +254,9 @@ class SdlBackend : public Backend {
         SDL_FreeSurface(surface);
     }
 
-    std::string displayName() const override { return display; }
+    std::string displayName() const override {
+        return display;
+    }
 
     void setTitle(const std::u16string& title) override {
         std::string text = toUtf8(title);

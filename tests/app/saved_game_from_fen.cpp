@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/saved_game.h"
-#include "engine/board/engine_init.h"
+#include "engine/game/engine_init.h"
 #include "engine/notation/fen.h"
 
 int main(int argc, char** argv) {
