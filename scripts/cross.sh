@@ -27,6 +27,8 @@ cmake --build "$dir" -j "$jobs"
 # directly, which works only where binfmt_misc hands ARM programs to qemu; the script-driven
 # tests (command line, real display) start the program itself. Everything else runs under qemu.
 skip='WithoutADisplay|GameInARealWindow|FullScreenAndRotation|TheCommandLineIsChecked|AStoredValueThatIsAFifo'
+skip+='|ACopyIsFoundOnlyOnItsOwnDisplay|TheSuitesPassBesideARunningGame|ASecondStartLeavesTheKeyboard'
+skip+='|TheManualPagesMatchThePrograms|TheWindowCarriesItsDesktopClassAndIcon'
 [ -e "/proc/sys/fs/binfmt_misc/$emulator" ] ||
     skip+='|ProcessTest\.|Bitmaps\.TheCommittedFilesAreWhatTheDrawingProgramWrites|ClearHashMakesTheNextSearchLikeAFreshProcess'
 ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$jobs" -LE slow -E "$skip" | tee "$dir/ctest.log"
