@@ -153,9 +153,19 @@ done
 cmp -s "$work/linux-1-loaded.png" "$work/linux-2-rook-answered.png" && fail "the rook move changed nothing"
 cmp -s "$work/linux-2-rook-answered.png" "$work/linux-4-promotion-answered.png" && fail "the promotion changed nothing"
 [ "$(stat -c %s "$work/windows.bin")" = 468 ] || fail "the Windows value has $(stat -c %s "$work/windows.bin") bytes"
-cmp "$work/linux.bin" "$work/windows.bin" || fail "the saved games differ"
+# The two clocks (the value's first two 32-bit fields) count real seconds, which the two runs
+# spend at their own pace: they may differ by a second or two. Everything after them (the ply
+# count, the board and the position) must be the same bytes.
+cmp -s <(tail -c +9 "$work/linux.bin") <(tail -c +9 "$work/windows.bin") ||
+    fail "the saved games differ beyond the clocks: $(cmp <(tail -c +9 "$work/linux.bin") <(tail -c +9 "$work/windows.bin"))"
+clocks() { od -An -t d4 -N 8 "$1" | xargs; }
+read -r linux_computer linux_user <<<"$(clocks "$work/linux.bin")"
+read -r windows_computer windows_user <<<"$(clocks "$work/windows.bin")"
+near() { [ $(($1 > $2 ? $1 - $2 : $2 - $1)) -le 2 ]; }
+near "$linux_computer" "$windows_computer" && near "$linux_user" "$windows_user" ||
+    fail "the saved clocks differ by more than 2 s: Linux $linux_computer/$linux_user s, Windows $windows_computer/$windows_user s"
 cmp -s "$work/linux.bin" "$work/start.bin" && fail "the game was not saved"
-echo "saved game: 468 bytes, Windows registry = Linux file"
+echo "saved game: 468 bytes, Windows registry = Linux file (clocks: Linux $linux_computer/$linux_user s, Windows $windows_computer/$windows_user s)"
 
 # Each build on the other's saved game, on the 16-colour board and turned for a landscape screen:
 # the Windows window shows the frame turned a quarter clockwise.
