@@ -155,7 +155,7 @@ void ChessApp::finishComputerMove() {
     // think leaves the computer to move when it found no move to make (it was mated or
     // stalemated at the start, or the game stack was full): then there is no move to enter
     // in the history, no ply to count and no new position to save.
-    const bool computerMoved = pos.sideToMove != pos.computerSide;
+    const bool computerMoved = pos.state.sideToMove != pos.computerSide;
     if (computerMoved) {
         view.addHistoryEntry(Move(engine.lastMove), CellBlack, engine.movedPiece);
         view.historyChanged = 1;

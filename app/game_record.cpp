@@ -39,7 +39,7 @@ int legalMoveCount() {
 }
 
 bool sideInCheck(Side side) {
-    return isAttacked(pos.kingSquare[side], side ^ 1) != 0;
+    return isAttacked(pos.state.kingSquare[side], side ^ 1) != 0;
 }
 
 void appendSquare(std::string& out, Square s) {
@@ -209,7 +209,7 @@ std::string gameRecordText(const RecordTags& tags, const char* result, int unsee
     Move moves[GameStackSize];
     for (int i = plies - 1; i >= 0; --i) {
         moves[i] = pos.gameStack[pos.stackTop].move;
-        unmakeMove(pos.sideToMove, moves[i]);
+        unmakeMove(pos.state.sideToMove, moves[i]);
     }
     char engineFen[FenBufferSize];
     positionToFen(engineFen);
@@ -243,7 +243,7 @@ std::string gameRecordText(const RecordTags& tags, const char* result, int unsee
     // not written.
     size_t lineStart = text.size();
     for (int i = 0; i < plies; ++i) {
-        const Side side = Side(pos.sideToMove);
+        const Side side = Side(pos.state.sideToMove);
         std::string san = sanBeforeMove(moves[i]);
         makeMove(side, moves[i]);
         if (i >= plies - unseenPlies) continue;
@@ -333,6 +333,6 @@ void recordFinishedGame(const ChessApp& app) {
 void recordAbandonedGame(const ChessApp& app) {
     // A search stopped by the new game may have made a move that was never shown: it is not
     // part of the game the player gave up.
-    const int unseen = app.state == NewGamePending && pos.sideToMove != pos.computerSide ? 1 : 0;
+    const int unseen = app.state == NewGamePending && pos.state.sideToMove != pos.computerSide ? 1 : 0;
     writeRecord(app, "*", unseen);
 }

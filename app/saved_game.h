@@ -23,25 +23,11 @@ static_assert(SavedReservedAt + SavedReservedSize == SavedGameSize);
 // The head of the position record, with the record's own layout, so a stored head can be
 // read and checked without touching the live position.
 struct PositionHead {
-    Bitboard pieces[2][7];
-    Bitboard occupied[2];
-    Bitboard occupiedAll;
-    Bitboard occupied90;
-    Bitboard occupiedA1H8;
-    Bitboard occupiedA8H1;
-    int16_t epSquare;
-    uint16_t castleRights;
-    int16_t sideToMove;
-    int16_t material[2];
-    int16_t pieceMaterial[2];
-    int16_t castled[2];
-    int16_t kingSquare[2];
-    int16_t spare;
+    Bitboard pieces[2][PieceSlots];
+    BoardState state;
 };
 static_assert(sizeof(PositionHead) == PositionHeadSize);
-static_assert(offsetof(PositionHead, epSquare) == offsetof(Position, epSquare));
-static_assert(offsetof(PositionHead, kingSquare) == offsetof(Position, kingSquare));
-static_assert(offsetof(PositionHead, spare) == offsetof(Position, spare));
+static_assert(offsetof(PositionHead, state) == offsetof(Position, state));
 
 struct SavedGame {
     int32_t computerSeconds;

@@ -37,9 +37,9 @@ const char* checkPieceSets(const PositionHead& h) {
             seen |= h.pieces[side][type];
             all |= h.pieces[side][type];
         }
-        if (all != h.occupied[side]) return "a side's occupancy does not match its pieces";
+        if (all != h.state.occupied[side]) return "a side's occupancy does not match its pieces";
     }
-    if (seen != h.occupiedAll) return "the occupancy does not match the pieces";
+    if (seen != h.state.occupiedAll) return "the occupancy does not match the pieces";
     Bitboard r90 = 0, a1h8 = 0, a8h1 = 0;
     for (Bitboard b = seen; b; b &= clearMask[firstOne(b)]) {
         const Square s = firstOne(b);
@@ -47,7 +47,7 @@ const char* checkPieceSets(const PositionHead& h) {
         a1h8 |= setMaskA1H8[s];
         a8h1 |= setMaskA8H1[s];
     }
-    if (r90 != h.occupied90 || a1h8 != h.occupiedA1H8 || a8h1 != h.occupiedA8H1)
+    if (r90 != h.state.occupied90 || a1h8 != h.state.occupiedA1H8 || a8h1 != h.state.occupiedA8H1)
         return "a rotated occupancy does not match the pieces";
     return nullptr;
 }
@@ -62,10 +62,10 @@ const char* checkCounters(const PositionHead& h) {
             material += value;
             if (type != Pawn) pieceMaterial += value;
         }
-        if (h.material[side] != material || h.pieceMaterial[side] != pieceMaterial)
+        if (h.state.material[side] != material || h.state.pieceMaterial[side] != pieceMaterial)
             return "the material does not match the pieces";
-        if (h.castled[side] != 0 && h.castled[side] != 1) return "a castled flag out of range";
-        if (h.castled[side] == 1 && (h.castleRights & castleRightsOf[side]) != 0)
+        if (h.state.castled[side] != 0 && h.state.castled[side] != 1) return "a castled flag out of range";
+        if (h.state.castled[side] == 1 && (h.state.castleRights & castleRightsOf[side]) != 0)
             return "a side that has castled keeps a castling right";
     }
     return nullptr;
@@ -82,8 +82,8 @@ const char* checkBoardArray(const SavedGame& game) {
 
 const char* checkGameState(const PositionHead& h) {
     // The program saves only after the computer's move: White is to move.
-    if (h.sideToMove != White) return "not White to move";
-    if (h.spare != 0) return "the spare field is not zero";
+    if (h.state.sideToMove != White) return "not White to move";
+    if (h.state.spare != 0) return "the spare field is not zero";
     return nullptr;
 }
 
@@ -91,16 +91,16 @@ Placement placementOf(const PositionHead& h) {
     Placement placement;
     for (Side side = White; side <= Black; ++side)
         for (PieceType type = Pawn; type <= King; ++type) placement.pieces[side][type] = h.pieces[side][type];
-    placement.sideToMove = h.sideToMove;
-    placement.castleRights = h.castleRights;
-    placement.epSquare = h.epSquare;
+    placement.sideToMove = h.state.sideToMove;
+    placement.castleRights = h.state.castleRights;
+    placement.epSquare = h.state.epSquare;
     return placement;
 }
 
 // Run once the placement is known to have one king per side.
 const char* checkKingSquares(const PositionHead& h) {
     for (Side side = White; side <= Black; ++side)
-        if (firstOne(h.pieces[side][King]) != h.kingSquare[side])
+        if (firstOne(h.pieces[side][King]) != h.state.kingSquare[side])
             return "a king square does not match the king";
     return nullptr;
 }
@@ -113,7 +113,7 @@ Bitboard checkersOfWhite(const PositionHead& h) {
     Bitboard checkers = (stepAttacks[Knight][king] & black[Knight]) |
                         (stepAttacks[pawnAttackKind[White]][king] & black[Pawn]);
     for (int d = 0; d < 8; ++d) {
-        const Bitboard blockers = rays[king][d] & h.occupiedAll;
+        const Bitboard blockers = rays[king][d] & h.state.occupiedAll;
         if (blockers == 0) continue;
         const bool towardHigher = d == NorthWest || d == NorthEast || d == East || d == North;
         const Square nearest = towardHigher ? firstOne(blockers) : lastOne(blockers);
@@ -134,9 +134,10 @@ const char* checkChecks(const PositionHead& h) {
     const Bitboard sliders = black[Bishop] | black[Rook] | black[Queen];
     if (popCount(checkers) > 2) return "White in check from more than two men";
     if (popCount(checkers) == 2 && (checkers & sliders) == 0) return "a double check no move gives";
-    if (h.epSquare == NoSquare || checkers == 0) return nullptr;
+    if (h.state.epSquare == NoSquare || checkers == 0) return nullptr;
     const Square king = firstOne(h.pieces[White][King]);
-    const Square left = h.epSquare + 8, stepped = h.epSquare - 8;  // Black's pawn went from left to stepped
+    const Square left = h.state.epSquare + 8,
+                 stepped = h.state.epSquare - 8;  // Black's pawn went from left to stepped
     for (Bitboard b = checkers; b; b &= clearMask[firstOne(b)]) {
         const Square checker = firstOne(b);
         if (checker == stepped) continue;

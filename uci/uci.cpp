@@ -133,14 +133,14 @@ void setUpFromLaterPosition() {
     while (pos.stackTop >= firstKept && count < KeptPlies) {
         const Move move = pos.gameStack[pos.stackTop].move;
         kept[count++] = move;
-        unmakeMove(pos.sideToMove, move);
+        unmakeMove(pos.state.sideToMove, move);
     }
     char fen[FenBufferSize];
     positionToFen(fen);
     setPositionFromFen(fen, nullptr, 0, KeepTables);  // a position of the game: always accepted
     while (count > 0) {
         Move move = kept[--count] & MoveIdentityMask;
-        makeMove(pos.sideToMove, move);
+        makeMove(pos.state.sideToMove, move);
     }
 }
 
@@ -156,7 +156,7 @@ void playMoves(const std::vector<std::string_view>& words, size_t first, UciOutp
             return;
         }
         Move move = entry->move;
-        makeMove(pos.sideToMove, move);
+        makeMove(pos.state.sideToMove, move);
     }
     if (!canMakeGameMove()) setUpFromLaterPosition();
 }
@@ -245,7 +245,7 @@ char pieceLetter(Square s) {
     const int type = pos.board[s];
     if (type == NoPiece) return ' ';
     const char letter = " PNBRQK"[type];
-    return (pos.occupied[Black] & setMask[s]) != 0 ? char(letter + 32) : letter;
+    return (pos.state.occupied[Black] & setMask[s]) != 0 ? char(letter + 32) : letter;
 }
 
 // d: the board with rank 8 at the top, then the FEN and the hash key.

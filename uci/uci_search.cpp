@@ -346,14 +346,14 @@ void useGameSearch() {
 // Runs think for the side to move and leaves the position as it was. Returns the move
 // think played, or 0 when it had none to play.
 Move thinkAndTakeBack() {
-    pos.computerSide = pos.sideToMove;  // the engine plays whoever is to move at go
-    clearSearchFlags(GameOver);         // each go judges its position afresh
+    pos.computerSide = pos.state.sideToMove;  // the engine plays whoever is to move at go
+    clearSearchFlags(GameOver);               // each go judges its position afresh
     int32_t top = pos.stackTop;
     think(engineObject());
     Move played = 0;
     if (pos.stackTop > top) {
         played = pos.gameStack[pos.stackTop].move;
-        unmakeMove(pos.sideToMove, played);
+        unmakeMove(pos.state.sideToMove, played);
     }
     clearSearchFlags(GameOver);
     return played;
@@ -362,7 +362,7 @@ Move thinkAndTakeBack() {
 // The reply the hash table holds for the position after `played`, if it is legal there;
 // 0 otherwise. Runs on the worker thread, which owns the position until it answers.
 Move hashedReply(Move played) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     makeMove(us, played);
     const Move stored = hashMoveOf(us ^ 1) & MoveIdentityMask;
     Move reply = 0;
@@ -418,7 +418,7 @@ void perftWorker(int depth, UciOutput* out) {
     startPly(1);
     generateAllMoves(1);
     removeIllegalMoves(1);
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     uint64_t total = 0;
     bool stopped = false;
     for (ScoredMove* entry = plyMoves[1]; entry < plyMoves[2] && !stopped; ++entry) {
@@ -540,7 +540,7 @@ void startGo(std::string_view args, UciOutput& out) {
     const Clock::time_point start = Clock::now();
     ensureHashTable(out);
     const GoLimits limits = parseGo(args, out);
-    const int64_t budget = timeBudget(limits, pos.sideToMove);
+    const int64_t budget = timeBudget(limits, pos.state.sideToMove);
     restrictRootMoves(limits.searchMoves, out);
     multiPvLines = options.multiPv;
     mateSearchMoves = limits.mate;  // go mate N deepens until a mate in at most N moves

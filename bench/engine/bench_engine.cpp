@@ -38,11 +38,11 @@ void BM_MakeUnmake(benchmark::State& state) {
     const Move opening[] = {makeMoveWord(12, 28), makeMoveWord(52, 36), makeMoveWord(6, 21),
                             makeMoveWord(57, 42), makeMoveWord(5, 26),  makeMoveWord(61, 34),
                             makeMoveWord(10, 18), makeMoveWord(62, 45)};
-    for (Move m : opening) makeMove(pos.sideToMove, m);
+    for (Move m : opening) makeMove(pos.state.sideToMove, m);
     startPly(1);
     generateAllMoves(1);
     removeIllegalMoves(1);
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     int64_t moves = 0;
     for (auto _ : state) {
         for (ScoredMove* entry = plyMoves[1]; entry < plyMoves[2]; ++entry) {

@@ -7,7 +7,7 @@ namespace {
 // of every occupied square not in `transparent`.
 inline Bitboard slidersThrough(Square s, Bitboard candidates, Bitboard transparent) {
     Bitboard found = 0;
-    const Bitboard blocking = pos.occupiedAll & ~transparent;
+    const Bitboard blocking = pos.state.occupiedAll & ~transparent;
     for (Bitboard b = candidates; b; b &= clearMask[firstOne(b)]) {
         const Square w = firstOne(b);
         if (!(pathTo[s][w] & clearMask[w] & blocking)) found |= setMask[w];
@@ -59,11 +59,11 @@ Bitboard pieceAttacks(Square s, Side side) {
 }
 
 int isPinned(Square s, Side side) {
-    const Square k = pos.kingSquare[side];
+    const Square k = pos.state.kingSquare[side];
     const int d = directionBetween[k][s];
     if (d < 0) return 0;
-    if (pathTo[k][s] & clearMask[s] & pos.occupiedAll) return 0;
-    const Bitboard beyond = rays[k][d] & ~pathTo[k][s] & pos.occupiedAll;
+    if (pathTo[k][s] & clearMask[s] & pos.state.occupiedAll) return 0;
+    const Bitboard beyond = rays[k][d] & ~pathTo[k][s] & pos.state.occupiedAll;
     if (!beyond) return 0;
     const Square nearest = nearestOnRay(beyond, s > k);
     const Bitboard* q = pos.pieces[side ^ 1];

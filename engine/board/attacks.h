@@ -20,11 +20,11 @@ inline Bitboard diagA8H1Lookup(Square s, Bitboard a8h1) {
 }
 
 inline Bitboard rookAttacks(Square s) {
-    return rankLookup(s, pos.occupiedAll) | fileLookup(s, pos.occupied90);
+    return rankLookup(s, pos.state.occupiedAll) | fileLookup(s, pos.state.occupied90);
 }
 
 inline Bitboard bishopAttacks(Square s) {
-    return diagA1H8Lookup(s, pos.occupiedA1H8) | diagA8H1Lookup(s, pos.occupiedA8H1);
+    return diagA1H8Lookup(s, pos.state.occupiedA1H8) | diagA8H1Lookup(s, pos.state.occupiedA8H1);
 }
 
 inline Bitboard queenAttacks(Square s) {
@@ -34,8 +34,8 @@ inline Bitboard queenAttacks(Square s) {
 // Diagonal attacks from s through the pieces of `transparent`: the rotated occupancies lose
 // those pieces, and the lookup then runs on to the first other man (included).
 inline Bitboard diagonalAttacksThrough(Square s, Bitboard transparent) {
-    Bitboard a1h8 = pos.occupiedA1H8;
-    Bitboard a8h1 = pos.occupiedA8H1;
+    Bitboard a1h8 = pos.state.occupiedA1H8;
+    Bitboard a8h1 = pos.state.occupiedA8H1;
     for (Bitboard b = transparent & stepAttacks[Bishop][s]; b; b &= clearMask[firstOne(b)]) {
         a1h8 &= ~setMaskA1H8[firstOne(b)];
         a8h1 &= ~setMaskA8H1[firstOne(b)];
@@ -45,8 +45,8 @@ inline Bitboard diagonalAttacksThrough(Square s, Bitboard transparent) {
 
 // Rank and file attacks from s through the pieces of `transparent`.
 inline Bitboard straightAttacksThrough(Square s, Bitboard transparent) {
-    Bitboard ranks = pos.occupiedAll;
-    Bitboard files = pos.occupied90;
+    Bitboard ranks = pos.state.occupiedAll;
+    Bitboard files = pos.state.occupied90;
     for (Bitboard b = transparent & stepAttacks[Rook][s]; b; b &= clearMask[firstOne(b)]) {
         ranks &= ~setMask[firstOne(b)];
         files &= ~setMask90[firstOne(b)];
@@ -91,5 +91,5 @@ int isPinned(Square s, Side side);              // 1 if removing s exposes side'
 
 // Whether side's king is attacked: in check, or left in check by the move just made.
 [[gnu::always_inline]] inline bool kingAttacked(Side side) {
-    return attackedBy(pos.kingSquare[side], side ^ 1);
+    return attackedBy(pos.state.kingSquare[side], side ^ 1);
 }

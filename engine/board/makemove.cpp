@@ -18,15 +18,15 @@ namespace {
 
 // Both squares change state: one occupied, the other empty.
 inline void moveRotatedSquares(size_t from, size_t to) {
-    pos.occupied90 ^= setMask90[from] | setMask90[to];
-    pos.occupiedA1H8 ^= setMaskA1H8[from] | setMaskA1H8[to];
-    pos.occupiedA8H1 ^= setMaskA8H1[from] | setMaskA8H1[to];
+    pos.state.occupied90 ^= setMask90[from] | setMask90[to];
+    pos.state.occupiedA1H8 ^= setMaskA1H8[from] | setMaskA1H8[to];
+    pos.state.occupiedA8H1 ^= setMaskA8H1[from] | setMaskA8H1[to];
 }
 
 inline void toggleRotatedSquare(size_t s) {
-    pos.occupied90 ^= setMask90[s];
-    pos.occupiedA1H8 ^= setMaskA1H8[s];
-    pos.occupiedA8H1 ^= setMaskA8H1[s];
+    pos.state.occupied90 ^= setMask90[s];
+    pos.state.occupiedA1H8 ^= setMaskA1H8[s];
+    pos.state.occupiedA8H1 ^= setMaskA8H1[s];
 }
 
 // A right implies its king and rook at home, so a move touching either square is the king
@@ -64,35 +64,35 @@ void makeSpecial(Side mover, Move m, Square from, Square to) {
         pos.board[to] = promotion;
         key ^= pieceKeys[mover][Pawn][to] ^ pieceKeys[mover][promotion][to];
         pawnKey ^= pieceKeys[mover][Pawn][to];
-        pos.material[mover] = int16_t(pos.material[mover] + pieceValue[promotion] - 100);
-        pos.pieceMaterial[mover] = int16_t(pos.pieceMaterial[mover] + pieceValue[promotion]);
+        pos.state.material[mover] = int16_t(pos.state.material[mover] + pieceValue[promotion] - 100);
+        pos.state.pieceMaterial[mover] = int16_t(pos.state.pieceMaterial[mover] + pieceValue[promotion]);
     } else if (m & EnPassantFlag) {
         // The captured pawn stands on the mover's rank, on the target's file.
         const Square capturedSquare = (from & 56) | (to & 7);
         pos.pieces[opponent][Pawn] &= clearMask[capturedSquare];
-        pos.occupied[opponent] &= clearMask[capturedSquare];
+        pos.state.occupied[opponent] &= clearMask[capturedSquare];
         toggleRotatedSquare(capturedSquare);
         pos.board[capturedSquare] = NoPiece;
         key ^= pieceKeys[opponent][Pawn][capturedSquare];
         pawnKey ^= pieceKeys[opponent][Pawn][capturedSquare];
-        pos.material[opponent] = int16_t(pos.material[opponent] - 100);
+        pos.state.material[opponent] = int16_t(pos.state.material[opponent] - 100);
     } else {
         // Castling: the king has moved; now the rook.
         const CastlingRule& rule = castlingRuleFor(mover, to);
         const Square rookFrom = rule.rookFrom, rookTo = rule.rookTo;
         pos.pieces[mover][Rook] ^= setMask[rookFrom] | setMask[rookTo];
-        pos.occupied[mover] ^= setMask[rookFrom] | setMask[rookTo];
+        pos.state.occupied[mover] ^= setMask[rookFrom] | setMask[rookTo];
         moveRotatedSquares(rookFrom, rookTo);
         pos.board[rookFrom] = NoPiece;
         pos.board[rookTo] = Rook;
         pos.moveCount[rookFrom] = 0;
         pos.moveCount[rookTo] = 1;
         key ^= pieceKeys[mover][Rook][rookFrom] ^ pieceKeys[mover][Rook][rookTo];
-        pos.castled[mover] = 1;
+        pos.state.castled[mover] = 1;
         lastIrreversible = pos.stackTop;
     }
     hashKey = key;
-    pos.occupiedAll = pos.occupied[White] | pos.occupied[Black];
+    pos.state.occupiedAll = pos.state.occupied[White] | pos.state.occupied[Black];
 }
 
 // Only the piece sets, the board and the move counts: the record restores the rest.
@@ -119,7 +119,7 @@ void unmakeSpecial(Side opponent, Move m, Square from, Square to, PieceType move
 
 // Rights change only on moves from or to a home square, so this is rarely called.
 uint64_t dropCastleRights(uint16_t kept) {
-    const uint64_t change = castleKeyChange(pos.castleRights ^ kept);
-    pos.castleRights = kept;
+    const uint64_t change = castleKeyChange(pos.state.castleRights ^ kept);
+    pos.state.castleRights = kept;
     return change;
 }

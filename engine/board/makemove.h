@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cassert>
-#include <cstring>
 
 #include "engine/board/move.h"
 #include "engine/board/position.h"
@@ -33,16 +32,12 @@ void makeSpecial(Side mover, Move m, Square from, Square to);
 void unmakeSpecial(Side opponent, Move m, Square from, Square to, PieceType moved);
 uint64_t dropCastleRights(uint16_t kept);
 
-inline unsigned char* savedState() {
-    return reinterpret_cast<unsigned char*>(&pos) + SavedStateOffset;
-}
-
 // The all-pieces set and the three rotated sets toggle the bits of `bits` together.
 inline void toggleOccupancy(const OccupancyBits& bits) {
-    pos.occupiedAll ^= bits.rank;
-    pos.occupied90 ^= bits.file;
-    pos.occupiedA1H8 ^= bits.diagA1H8;
-    pos.occupiedA8H1 ^= bits.diagA8H1;
+    pos.state.occupiedAll ^= bits.rank;
+    pos.state.occupied90 ^= bits.file;
+    pos.state.occupiedA1H8 ^= bits.diagA1H8;
+    pos.state.occupiedA8H1 ^= bits.diagA8H1;
 }
 
 // Plays m for side (the side to move) and fills in its captured field; pushes one record.
@@ -56,7 +51,7 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
     const size_t to = m & SquareMask, from = (m >> FromShift) & SquareMask;
     const size_t moved = unsigned(pos.board[from]);
     const size_t captured = unsigned(pos.board[to]);
-    const int16_t ep = pos.epSquare;
+    const int16_t ep = pos.state.epSquare;
     uint64_t key = hashKey;
 
     // The record of what make cannot recompute on the way back. Game moves stop at
@@ -64,7 +59,7 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
     assert(pos.stackTop + 1 < GameStackSize);
     const int top = ++pos.stackTop;
     UndoRecord& record = pos.gameStack[top];
-    std::memcpy(&record, savedState(), SavedStateSize);
+    record.state = pos.state;
     record.lastIrreversible = int16_t(lastIrreversible);
     record.hashKey = key;
     record.pawnKey = pawnKey;
@@ -73,7 +68,7 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
     // The moving piece, its move counts and keys; the old en-passant key goes.
     const Bitboard fromTo = setMask[from] | setMask[to];
     pos.pieces[mover][moved] ^= fromTo;
-    pos.occupied[mover] ^= fromTo;
+    pos.state.occupied[mover] ^= fromTo;
     pos.board[from] = NoPiece;
     pos.board[to] = int32_t(moved);
     pos.moveCount[to] = pos.moveCount[from] + 1;
@@ -81,7 +76,7 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
     const uint64_t moveKeys = pieceKeys[mover][moved][from] ^ pieceKeys[mover][moved][to];
     key ^= moveKeys ^ sideKey;
     if (ep >= 0) key ^= epKeys[ep];
-    pos.epSquare = NoSquare;
+    pos.state.epSquare = NoSquare;
 
     // A capture leaves the target occupied, so only the origin changes in the sets of all
     // pieces.
@@ -92,13 +87,14 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
     } else {
         toggleOccupancy(occupancyBits[from]);
         pos.pieces[opponent][captured] ^= setMask[to];
-        pos.occupied[opponent] ^= setMask[to];
+        pos.state.occupied[opponent] ^= setMask[to];
         key ^= pieceKeys[opponent][captured][to];
-        pos.material[opponent] = int16_t(pos.material[opponent] - pieceValue[captured]);
+        pos.state.material[opponent] = int16_t(pos.state.material[opponent] - pieceValue[captured]);
         if (captured == Pawn)
             pawnKey ^= pieceKeys[opponent][Pawn][to];
         else
-            pos.pieceMaterial[opponent] = int16_t(pos.pieceMaterial[opponent] - pieceValue[captured]);
+            pos.state.pieceMaterial[opponent] =
+                int16_t(pos.state.pieceMaterial[opponent] - pieceValue[captured]);
         m |= Move(captured) << CapturedShift;
         lastIrreversible = top;
     }
@@ -109,20 +105,20 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
         pawnKey ^= moveKeys;
         lastIrreversible = top;
         if ((from ^ to) == 16) {
-            pos.epSquare = int16_t((from + to) / 2);
+            pos.state.epSquare = int16_t((from + to) / 2);
             key ^= epKeys[(from + to) / 2];
         }
     } else if (moved == King) {
-        pos.kingSquare[mover] = int16_t(to);
+        pos.state.kingSquare[mover] = int16_t(to);
     }
 
-    if (const uint16_t rights = pos.castleRights) {
+    if (const uint16_t rights = pos.state.castleRights) {
         const uint16_t kept = rights & rightsKept.bits[from] & rightsKept.bits[to];
         if (kept != rights) key ^= dropCastleRights(kept);
     }
 
     hashKey = key;
-    pos.sideToMove = int16_t(opponent);
+    pos.state.sideToMove = int16_t(opponent);
     record.move = m;
     word = m;
     if (m & SpecialMoveMask) makeSpecial(side, m, Square(from), Square(to));
@@ -148,7 +144,7 @@ inline void toggleOccupancy(const OccupancyBits& bits) {
     pos.moveCount[to] = record.targetMoveCount;
 
     // Everything else as the record kept it.
-    std::memcpy(savedState(), &record, SavedStateSize);
+    pos.state = record.state;
     hashKey = record.hashKey;
     pawnKey = record.pawnKey;
     lastIrreversible = record.lastIrreversible;

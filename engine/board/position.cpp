@@ -46,11 +46,11 @@ void fillMoveCountsFromBoard() {
 }  // namespace
 
 void fillRotatedOccupancy() {
-    for (Bitboard b = pos.occupiedAll; b; b &= clearMask[firstOne(b)]) {
+    for (Bitboard b = pos.state.occupiedAll; b; b &= clearMask[firstOne(b)]) {
         const Square s = firstOne(b);
-        pos.occupied90 |= setMask90[s];
-        pos.occupiedA1H8 |= setMaskA1H8[s];
-        pos.occupiedA8H1 |= setMaskA8H1[s];
+        pos.state.occupied90 |= setMask90[s];
+        pos.state.occupiedA1H8 |= setMaskA1H8[s];
+        pos.state.occupiedA8H1 |= setMaskA8H1[s];
     }
 }
 
@@ -58,19 +58,19 @@ void newGameSetup() {
     std::memset(static_cast<void*>(&pos), 0, PositionHeadSize);
     placeInitialPieces();
     buildBoardRegions();
-    pos.castleRights = WhiteKingSide | WhiteQueenSide | BlackKingSide | BlackQueenSide;
-    pos.sideToMove = White;
-    pos.epSquare = NoSquare;
-    pos.kingSquare[White] = sq::E1;
-    pos.kingSquare[Black] = sq::E8;
+    pos.state.castleRights = WhiteKingSide | WhiteQueenSide | BlackKingSide | BlackQueenSide;
+    pos.state.sideToMove = White;
+    pos.state.epSquare = NoSquare;
+    pos.state.kingSquare[White] = sq::E1;
+    pos.state.kingSquare[Black] = sq::E8;
     pos.stackTop = -1;
     lastIrreversible = 0;
     pos.computerSide = Black;
     computeKeys();
     pos.gameStack[0].hashKey = hashKey;
     for (Side side = White; side <= Black; ++side) {
-        pos.pieceMaterial[side] = 3600;
-        pos.material[side] = 4400;
+        pos.state.pieceMaterial[side] = 3600;
+        pos.state.material[side] = 4400;
     }
     updateOccupancy();
     fillBoardFromPieces();
@@ -79,8 +79,8 @@ void newGameSetup() {
     plyMoves[0] = moveStore;
     plyMoves[1] = moveStore;
     setSearchFlags(UseHashTable | UseNullMove);
-    pos.castled[White] = 0;
-    pos.castled[Black] = 0;
+    pos.state.castled[White] = 0;
+    pos.state.castled[Black] = 0;
     gamePhase = gamePhaseOfMaterial();
     // The table sizes are left alone: hashTableSize and hashTableMask always describe the
     // transposition tables actually allocated (DefaultHashTableSize unless memory was short),
@@ -118,10 +118,10 @@ void computeKeys() {
                 key ^= pieceKeys[side][type][firstOne(b)];
                 if (type == Pawn) pawns ^= pieceKeys[side][type][firstOne(b)];
             }
-    if (pos.epSquare >= 0) key ^= epKeys[pos.epSquare];
+    if (pos.state.epSquare >= 0) key ^= epKeys[pos.state.epSquare];
     for (int i = 0; i < 4; ++i)
-        if (pos.castleRights & (1 << i)) key ^= castleKeys[i];
-    if (pos.sideToMove == Black) key ^= sideKey;
+        if (pos.state.castleRights & (1 << i)) key ^= castleKeys[i];
+    if (pos.state.sideToMove == Black) key ^= sideKey;
     hashKey = key;
     pawnKey = pawns;
 }
@@ -129,7 +129,7 @@ void computeKeys() {
 void updateOccupancy() {
     for (Side side = White; side <= Black; ++side) {
         const Bitboard* p = pos.pieces[side];
-        pos.occupied[side] = p[Pawn] | p[Knight] | p[Bishop] | p[Rook] | p[Queen] | p[King];
+        pos.state.occupied[side] = p[Pawn] | p[Knight] | p[Bishop] | p[Rook] | p[Queen] | p[King];
     }
-    pos.occupiedAll = pos.occupied[White] | pos.occupied[Black];
+    pos.state.occupiedAll = pos.state.occupied[White] | pos.state.occupied[Black];
 }

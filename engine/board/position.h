@@ -13,10 +13,10 @@ constexpr uint32_t GameOver = 0x40;
 constexpr uint32_t UseHashTable = 0x80;
 constexpr uint32_t UseNullMove = 0x200;
 
-// One record of the game stack, pushed by make and popped by unmake. It begins with the
-// position's occupancy sets and its fields from epSquare to spare as make found them, laid
-// out as in the position, so unmake copies them back in one block (SavedStateSize bytes).
-struct alignas(16) UndoRecord {
+// The part of the position that make saves in the game stack and unmake restores as a whole:
+// the occupancy sets and the small fields of the position's head. (The piece sets and the board
+// are updated move by move, in both directions.)
+struct BoardState {
     Bitboard occupied[2];
     Bitboard occupiedAll;
     Bitboard occupied90;
@@ -30,6 +30,12 @@ struct alignas(16) UndoRecord {
     int16_t castled[2];
     int16_t kingSquare[2];
     int16_t spare;
+};
+
+// One record of the game stack, pushed by make and popped by unmake: the state as make found it,
+// the move, and what the draw rules and the repetition test read back.
+struct alignas(16) UndoRecord {
+    BoardState state;
     Move move;
     int16_t lastIrreversible;
     int16_t targetMoveCount;
@@ -47,19 +53,7 @@ constexpr int MaxGameMoves = GameStackSize - (MaxPly + 2);
 struct alignas(16) Position {
     // The head: 184 bytes stored byte for byte in the saved game.
     Bitboard pieces[2][PieceSlots];  // [side][PieceType], slot 0 always empty
-    Bitboard occupied[2];
-    Bitboard occupiedAll;
-    Bitboard occupied90;
-    Bitboard occupiedA1H8;
-    Bitboard occupiedA8H1;
-    int16_t epSquare;
-    uint16_t castleRights;
-    int16_t sideToMove;
-    int16_t material[2];
-    int16_t pieceMaterial[2];
-    int16_t castled[2];
-    int16_t kingSquare[2];
-    int16_t spare;
+    BoardState state;
 
     // Kept only in memory.
     int32_t moveCount[64];
@@ -70,33 +64,21 @@ struct alignas(16) Position {
     UndoRecord gameStack[GameStackSize];
 };
 
+// The saved game stores the head as it lies in memory, so its layout is fixed.
 constexpr size_t PositionHeadSize = 184;
 static_assert(offsetof(Position, pieces) == 0);
-static_assert(offsetof(Position, occupied) == 112);
-static_assert(offsetof(Position, occupiedAll) == 128);
-static_assert(offsetof(Position, occupied90) == 136);
-static_assert(offsetof(Position, occupiedA1H8) == 144);
-static_assert(offsetof(Position, occupiedA8H1) == 152);
-static_assert(offsetof(Position, epSquare) == 160);
-static_assert(offsetof(Position, castleRights) == 162);
-static_assert(offsetof(Position, sideToMove) == 164);
-static_assert(offsetof(Position, material) == 166);
-static_assert(offsetof(Position, pieceMaterial) == 170);
-static_assert(offsetof(Position, castled) == 174);
-static_assert(offsetof(Position, kingSquare) == 178);
-static_assert(offsetof(Position, spare) == 182);
+static_assert(offsetof(Position, state) == 112);
+static_assert(offsetof(BoardState, occupiedAll) == 16);
+static_assert(offsetof(BoardState, epSquare) == 48);
+static_assert(offsetof(BoardState, castleRights) == 50);
+static_assert(offsetof(BoardState, sideToMove) == 52);
+static_assert(offsetof(BoardState, material) == 54);
+static_assert(offsetof(BoardState, pieceMaterial) == 58);
+static_assert(offsetof(BoardState, castled) == 62);
+static_assert(offsetof(BoardState, kingSquare) == 66);
+static_assert(offsetof(BoardState, spare) == 70);
+static_assert(sizeof(BoardState) == 72);
 static_assert(offsetof(Position, moveCount) == PositionHeadSize);
-
-// The block of the position that a record saves: from occupied to the end of the head.
-constexpr size_t SavedStateOffset = offsetof(Position, occupied);
-constexpr size_t SavedStateSize = PositionHeadSize - SavedStateOffset;
-static_assert(offsetof(UndoRecord, move) == SavedStateSize);
-static_assert(offsetof(UndoRecord, occupiedAll) == offsetof(Position, occupiedAll) - SavedStateOffset);
-static_assert(offsetof(UndoRecord, occupiedA8H1) == offsetof(Position, occupiedA8H1) - SavedStateOffset);
-static_assert(offsetof(UndoRecord, epSquare) == offsetof(Position, epSquare) - SavedStateOffset);
-static_assert(offsetof(UndoRecord, castleRights) == offsetof(Position, castleRights) - SavedStateOffset);
-static_assert(offsetof(UndoRecord, kingSquare) == offsetof(Position, kingSquare) - SavedStateOffset);
-static_assert(offsetof(UndoRecord, spare) == offsetof(Position, spare) - SavedStateOffset);
 
 extern Position pos;
 extern uint64_t hashKey;
@@ -110,7 +92,7 @@ extern int32_t lastIrreversible;
 // initialises it.
 extern int32_t gamePhase;
 inline int32_t gamePhaseOfMaterial() {
-    const int32_t phase = 8 - (pos.material[White] + pos.material[Black]) / 1150;
+    const int32_t phase = 8 - (pos.state.material[White] + pos.state.material[Black]) / 1150;
     return phase < 0 ? 0 : phase;
 }
 

@@ -42,36 +42,36 @@ void checkPieceSets(Report& r) {
             seen |= b;
             all |= b;
         }
-        if (all != pos.occupied[side])
+        if (all != pos.state.occupied[side])
             r.fail("occupied[%d] %016llx, pieces give %016llx; ", side,
-                   (unsigned long long)pos.occupied[side], (unsigned long long)all);
+                   (unsigned long long)pos.state.occupied[side], (unsigned long long)all);
         if (popCount(pos.pieces[side][King]) != 1)
             r.fail("side %d has %d kings; ", side, popCount(pos.pieces[side][King]));
-        else if (firstOne(pos.pieces[side][King]) != pos.kingSquare[side])
-            r.fail("kingSquare[%d] %d, king on %d; ", side, pos.kingSquare[side],
+        else if (firstOne(pos.pieces[side][King]) != pos.state.kingSquare[side])
+            r.fail("kingSquare[%d] %d, king on %d; ", side, pos.state.kingSquare[side],
                    firstOne(pos.pieces[side][King]));
     }
-    if (seen != pos.occupiedAll)
-        r.fail("occupiedAll %016llx, pieces give %016llx; ", (unsigned long long)pos.occupiedAll,
+    if (seen != pos.state.occupiedAll)
+        r.fail("occupiedAll %016llx, pieces give %016llx; ", (unsigned long long)pos.state.occupiedAll,
                (unsigned long long)seen);
 }
 
 void checkRotatedSets(Report& r) {
     Bitboard r90 = 0, a1h8 = 0, a8h1 = 0;
-    for (Bitboard b = pos.occupiedAll; b; b &= clearMask[firstOne(b)]) {
+    for (Bitboard b = pos.state.occupiedAll; b; b &= clearMask[firstOne(b)]) {
         const Square s = firstOne(b);
         r90 |= setMask90[s];
         a1h8 |= setMaskA1H8[s];
         a8h1 |= setMaskA8H1[s];
     }
-    if (r90 != pos.occupied90)
-        r.fail("occupied90 %016llx, expected %016llx; ", (unsigned long long)pos.occupied90,
+    if (r90 != pos.state.occupied90)
+        r.fail("occupied90 %016llx, expected %016llx; ", (unsigned long long)pos.state.occupied90,
                (unsigned long long)r90);
-    if (a1h8 != pos.occupiedA1H8)
-        r.fail("occupiedA1H8 %016llx, expected %016llx; ", (unsigned long long)pos.occupiedA1H8,
+    if (a1h8 != pos.state.occupiedA1H8)
+        r.fail("occupiedA1H8 %016llx, expected %016llx; ", (unsigned long long)pos.state.occupiedA1H8,
                (unsigned long long)a1h8);
-    if (a8h1 != pos.occupiedA8H1)
-        r.fail("occupiedA8H1 %016llx, expected %016llx; ", (unsigned long long)pos.occupiedA8H1,
+    if (a8h1 != pos.state.occupiedA8H1)
+        r.fail("occupiedA8H1 %016llx, expected %016llx; ", (unsigned long long)pos.state.occupiedA8H1,
                (unsigned long long)a8h1);
 }
 
@@ -89,10 +89,11 @@ void checkBoardAndMaterial(Report& r) {
             material += value;
             if (type != Pawn) pieceMaterial += value;
         }
-        if (pos.material[side] != material)
-            r.fail("material[%d] %d, pieces give %d; ", side, pos.material[side], material);
-        if (pos.pieceMaterial[side] != pieceMaterial)
-            r.fail("pieceMaterial[%d] %d, pieces give %d; ", side, pos.pieceMaterial[side], pieceMaterial);
+        if (pos.state.material[side] != material)
+            r.fail("material[%d] %d, pieces give %d; ", side, pos.state.material[side], material);
+        if (pos.state.pieceMaterial[side] != pieceMaterial)
+            r.fail("pieceMaterial[%d] %d, pieces give %d; ", side, pos.state.pieceMaterial[side],
+                   pieceMaterial);
     }
 }
 
@@ -101,18 +102,19 @@ void checkBoardAndMaterial(Report& r) {
 void checkCastlingAndEnPassant(Report& r) {
     for (Side side = White; side <= Black; ++side)
         for (const CastlingRule& rule : castlingRules[side])
-            if (!castlingRightFits(rule, pos.castleRights, pos.pieces[side]))
+            if (!castlingRightFits(rule, pos.state.castleRights, pos.pieces[side]))
                 r.fail("castling right %d without king and rook at home; ", rule.right);
-    if (pos.epSquare < 0) return;
-    const Side mover = pos.sideToMove ^ 1;
-    if (!enPassantSquareFits(pos.epSquare, mover, pos.occupiedAll, pos.pieces[mover][Pawn]))
-        r.fail("epSquare %d is not behind a pawn that has just stepped twice; ", pos.epSquare);
+    if (pos.state.epSquare < 0) return;
+    const Side mover = pos.state.sideToMove ^ 1;
+    if (!enPassantSquareFits(pos.state.epSquare, mover, pos.state.occupiedAll, pos.pieces[mover][Pawn]))
+        r.fail("epSquare %d is not behind a pawn that has just stepped twice; ", pos.state.epSquare);
 }
 
 void checkStateAndKeys(Report& r) {
-    if (pos.sideToMove != White && pos.sideToMove != Black) r.fail("sideToMove %d; ", pos.sideToMove);
-    if (pos.epSquare < -1 || pos.epSquare > 63) r.fail("epSquare %d; ", pos.epSquare);
-    if (pos.castleRights > 15) r.fail("castleRights %d; ", pos.castleRights);
+    if (pos.state.sideToMove != White && pos.state.sideToMove != Black)
+        r.fail("sideToMove %d; ", pos.state.sideToMove);
+    if (pos.state.epSquare < -1 || pos.state.epSquare > 63) r.fail("epSquare %d; ", pos.state.epSquare);
+    if (pos.state.castleRights > 15) r.fail("castleRights %d; ", pos.state.castleRights);
     if (pos.stackTop < -1 || pos.stackTop >= GameStackSize) r.fail("stackTop %d; ", pos.stackTop);
     if (!r.ok) return;  // the checks below index tables with these fields
     checkCastlingAndEnPassant(r);

@@ -63,7 +63,7 @@ inline void attackMapsOf(const Occupancy& o) {
     // Each kind's map is stored as soon as it is complete, so few sets stay live at once.
     const Bitboard* p = pos.pieces[side];
     Bitboard* maps = attackMaps[side];
-    const Square king = pos.kingSquare[side];
+    const Square king = pos.state.kingSquare[side];
     Bitboard all = maps[King] = stepAttacks[King][king];
     all |= maps[Pawn] = pawnCaptureSquares(side, p[Pawn]);
     nearKing[side] = kingZone[king][2];
@@ -92,7 +92,8 @@ inline void attackMapsOf(const Occupancy& o) {
 }  // namespace
 
 void computeAttackMaps() {
-    const Occupancy o{pos.occupiedAll, pos.occupied90, pos.occupiedA1H8, pos.occupiedA8H1};
+    const Occupancy o{pos.state.occupiedAll, pos.state.occupied90, pos.state.occupiedA1H8,
+                      pos.state.occupiedA8H1};
     attackMapsOf<White>(o);
     attackMapsOf<Black>(o);
     markProduced(AttackMapsReady);
@@ -123,7 +124,7 @@ namespace {
 template <typename Pinnable>
 inline void pinnedAmong(Pinnable pinnable) {
     requireProduced(AttackMapsReady);
-    const Bitboard occupied = pos.occupiedAll;
+    const Bitboard occupied = pos.state.occupiedAll;
     Bitboard pinned = 0;
     for (Side s = White; s <= Black; ++s) {
         const Side t = s ^ 1;
@@ -147,7 +148,7 @@ inline void pinnedAmong(Pinnable pinnable) {
 }  // namespace
 
 void computePinnedPieces() {
-    pinnedAmong([](Side t) { return pos.occupied[t]; });
+    pinnedAmong([](Side t) { return pos.state.occupied[t]; });
 }
 
 // A slider that attacks only pawns pins no piece, so most sliders are passed over at once.

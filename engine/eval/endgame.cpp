@@ -8,7 +8,7 @@
 namespace {
 
 inline int32_t materialFor(Side sideToMove) {
-    return pos.material[sideToMove] - pos.material[sideToMove ^ 1];
+    return pos.state.material[sideToMove] - pos.state.material[sideToMove ^ 1];
 }
 
 enum class KpkVerdict { Drawn, Won, WonIfStrongMoves };
@@ -18,8 +18,8 @@ enum class KpkVerdict { Drawn, Won, WonIfStrongMoves };
 KpkVerdict judgeKpk(Side strong, bool strongToMove) {
     const Side weak = strong ^ 1;
     const Square pawn = firstOne(pos.pieces[strong][Pawn]);
-    const Square strongKing = pos.kingSquare[strong];
-    const Square weakKing = pos.kingSquare[weak];
+    const Square strongKing = pos.state.kingSquare[strong];
+    const Square weakKing = pos.state.kingSquare[weak];
     const int forward = forwardStep(strong);
     const int pawnRank = relativeRow(strong, pawn);
     const int strongKingRank = relativeRow(strong, strongKing);
@@ -60,8 +60,8 @@ int32_t evaluateKpk(Side sideToMove) {
     const Side strong = pos.pieces[White][Pawn] ? White : Black;
     const bool strongToMove = sideToMove == strong;
     const Square pawn = firstOne(pos.pieces[strong][Pawn]);
-    const int32_t value =
-        2 * passedPawnBonus[strong][rowOf(pawn)] + 4 * (relativeRow(strong, pos.kingSquare[strong]) + 25);
+    const int32_t value = 2 * passedPawnBonus[strong][rowOf(pawn)] +
+                          4 * (relativeRow(strong, pos.state.kingSquare[strong]) + 25);
     switch (judgeKpk(strong, strongToMove)) {
         case KpkVerdict::Won:
             return strongToMove ? value : -value;
@@ -76,18 +76,18 @@ int32_t evaluateKpk(Side sideToMove) {
 int32_t evaluateLoneKing(Side sideToMove, Side loneSide) {
     const Side strong = loneSide ^ 1;
     const Bitboard* p = pos.pieces[strong];
-    if (pos.material[strong] == 700 && popCount(p[Bishop]) == 1 && popCount(p[Knight]) == 1)
+    if (pos.state.material[strong] == 700 && popCount(p[Bishop]) == 1 && popCount(p[Knight]) == 1)
         return evaluateKbnk(sideToMove, loneSide);
-    const Square lone = pos.kingSquare[loneSide];
-    int32_t s = 6 * (25 - manhattanDistance[lone][pos.kingSquare[strong]]) - kingEndgameTable[lone];
+    const Square lone = pos.state.kingSquare[loneSide];
+    int32_t s = 6 * (25 - manhattanDistance[lone][pos.state.kingSquare[strong]]) - kingEndgameTable[lone];
     if (sideToMove == loneSide) s = -s;
     return s + materialFor(sideToMove);
 }
 
 int32_t evaluateKbnk(Side sideToMove, Side loneSide) {
     const Side strong = loneSide ^ 1;
-    const Square lone = pos.kingSquare[loneSide];
-    const Square strongKing = pos.kingSquare[strong];
+    const Square lone = pos.state.kingSquare[loneSide];
+    const Square strongKing = pos.state.kingSquare[strong];
     const Square knight = firstOne(pos.pieces[strong][Knight]);
     const Square bishop = firstOne(pos.pieces[strong][Bishop]);
     // Drive the lone king to a corner of the bishop's colour: mirror for a light-squared bishop.

@@ -96,7 +96,7 @@ struct MovedMen {
     Bitboard pawns;  // where a pawn counts as moved: above 0 on files a, b, g, h, above 1 elsewhere
 };
 inline bool stillDeveloping(Side side) {
-    return !pos.castled[side] && pos.stackTop / 2 + 1 < 20;
+    return !pos.state.castled[side] && pos.stackTop / 2 + 1 < 20;
 }
 MovedMen movedMen();
 

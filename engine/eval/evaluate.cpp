@@ -96,25 +96,25 @@ int32_t earlyReturn(EvalPath path, int32_t result, EvalTrace* trace) {
 template <bool Traced>
 [[gnu::flatten]] int32_t evaluateFrom(int32_t alpha, int32_t beta, EvalTrace* trace) {
     forgetProducedSets();
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     const Side them = us ^ 1;
-    const int32_t m = pos.material[us] - pos.material[them];
+    const int32_t m = pos.state.material[us] - pos.state.material[them];
     if constexpr (Traced) {
         *trace = EvalTrace{};
         trace->us = us;
-        trace->material[White] = pos.material[White];
-        trace->material[Black] = pos.material[Black];
+        trace->material[White] = pos.state.material[White];
+        trace->material[Black] = pos.state.material[Black];
     }
 
     if (alpha > MateThreshold || beta < -MateThreshold)
         return earlyReturn<Traced>(EvalPath::MateWindow, m, trace);
     // The specialist endings all have a side with nothing but its king: one test for the common case.
-    if (pos.material[White] == 0 || pos.material[Black] == 0) [[unlikely]] {
-        if (pos.material[White] + pos.material[Black] == 100)
+    if (pos.state.material[White] == 0 || pos.state.material[Black] == 0) [[unlikely]] {
+        if (pos.state.material[White] + pos.state.material[Black] == 100)
             return earlyReturn<Traced>(EvalPath::KingPawnKing, evaluateKpk(us), trace);
-        if (pos.material[them] == 0 && !pos.pieces[us][Pawn])
+        if (pos.state.material[them] == 0 && !pos.pieces[us][Pawn])
             return earlyReturn<Traced>(EvalPath::LoneKing, evaluateLoneKing(us, them), trace);
-        if (pos.material[us] == 0 && !pos.pieces[them][Pawn])
+        if (pos.state.material[us] == 0 && !pos.pieces[them][Pawn])
             return earlyReturn<Traced>(EvalPath::LoneKing, evaluateLoneKing(us, us), trace);
     }
 
@@ -159,12 +159,12 @@ template <bool Traced>
 }  // namespace
 
 void startEvaluationRoot() {
-    rootSide = pos.sideToMove;
+    rootSide = pos.state.sideToMove;
     positionalMargin[White] = positionalMargin[Black] = StartMargin;
     pieceMargin[White] = pieceMargin[Black] = StartMargin;
     const int pawns = bothSidesPawnCount();
     rootPawnCount = int16_t(pawns);
-    rootPieceCount = int16_t(popCount(pos.occupiedAll) - pawns);
+    rootPieceCount = int16_t(popCount(pos.state.occupiedAll) - pawns);
 }
 
 void prepareEvaluation() {
@@ -177,8 +177,8 @@ void prepareEvaluation() {
 }
 
 int32_t tradingDownCorrection() {
-    const Side us = pos.sideToMove;
-    const int32_t d = pos.material[us] - pos.material[us ^ 1];
+    const Side us = pos.state.sideToMove;
+    const int32_t d = pos.state.material[us] - pos.state.material[us ^ 1];
     if (d > -200 && d < 200) return 0;
     const int32_t pawns = bothSidesPawnCount();
     const int32_t pieces = popCount(pieceSet[White] | pieceSet[Black]);
@@ -197,11 +197,11 @@ int32_t correctOppositeBishops(int32_t result) {
 }
 
 int32_t correctCannotWin(int32_t result) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     const Side them = us ^ 1;
     const auto cannotWin = [](Side side) {
         return !pos.pieces[side][Pawn] &&
-               (pos.material[side] < 550 || pieceSet[side] == pos.pieces[side][Knight]);
+               (pos.state.material[side] < 550 || pieceSet[side] == pos.pieces[side][Knight]);
     };
     if (result > 0 && cannotWin(us)) result = 0;
     if (result < 0 && cannotWin(them)) result = 0;

@@ -3,6 +3,6 @@
 #include <cstdint>
 
 int32_t staticExchange(Move m) {
-    Side s = (pos.occupied[White] & setMask[moveFrom(m)]) ? White : Black;
+    Side s = (pos.state.occupied[White] & setMask[moveFrom(m)]) ? White : Black;
     return exchangeGain(m, s, exchangeSliders(), INT32_MIN);
 }

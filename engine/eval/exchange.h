@@ -58,7 +58,7 @@ inline int32_t clampInto(int32_t value, int32_t low, int32_t high) {
 // The least valuable piece of `side` among `attackers` (not empty): its square, and its type
 // in `type`. A single one is read off the board.
 inline Square leastValuableAttacker(Bitboard attackers, Side side, PieceType& type) {
-    Bitboard own = attackers & pos.occupied[side];
+    Bitboard own = attackers & pos.state.occupied[side];
     if (!(own & (own - 1))) {
         Square s = firstOne(own);
         type = pos.board[s];
@@ -94,7 +94,7 @@ inline void addXray(Square target, Square through, int d, const ExchangeSliders&
     Bitboard line = rays[through][d];
     Bitboard joiners = line & (d <= NorthEast ? sliders.diagonal : sliders.straight);
     if (!joiners) return;
-    Bitboard behind = line & pos.occupiedAll;
+    Bitboard behind = line & pos.state.occupiedAll;
     Square nearest = nearestOnRay(behind, through > target);
     attackers |= joiners & setMask[nearest];
 }
@@ -110,8 +110,8 @@ inline void addXrayAttacker(Square target, Square through, Side side, Bitboard& 
     if (d < 0) return;
     Bitboard joined = 0;
     exchange_detail::addXray(target, through, d, exchangeSliders(), joined);
-    sideSet |= joined & pos.occupied[side];
-    otherSet |= joined & ~pos.occupied[side];
+    sideSet |= joined & pos.state.occupied[side];
+    otherSet |= joined & ~pos.state.occupied[side];
 }
 
 // staticExchange(m) for a move of side s, raised to `floor` where it is lower: a caller that
@@ -135,7 +135,7 @@ inline __attribute__((always_inline)) int32_t exchangeGain(Move m, Side s, const
     const FirstCapture first = firstCapture(m);
     int32_t balance = first.gain;  // the running material balance for the moving side
     int32_t onTarget = first.onTarget;
-    if (!(attackers & pos.occupied[o])) return balance;  // nothing can recapture
+    if (!(attackers & pos.state.occupied[o])) return balance;  // nothing can recapture
 
     // Step 3: alternate recaptures, each side with its least valuable attacker; after each
     // capture the other side may stop. The result is min(b0, max(b1, min(b2, ...))) over the
@@ -155,7 +155,7 @@ inline __attribute__((always_inline)) int32_t exchangeGain(Move m, Side s, const
         attackers &= clearMask[q];
         if (xrayBehind[type]) addXray(to, q, directionBetween[to][q], sliders, attackers);
         onTarget = pieceValue[type];
-        if (!(attackers & pos.occupied[s])) return low;
+        if (!(attackers & pos.state.occupied[s])) return low;
 
         balance += onTarget;
         high = clampInto(balance, low, high);  // they may stop after ours: at most this
@@ -164,6 +164,6 @@ inline __attribute__((always_inline)) int32_t exchangeGain(Move m, Side s, const
         attackers &= clearMask[q];
         if (xrayBehind[type]) addXray(to, q, directionBetween[to][q], sliders, attackers);
         onTarget = pieceValue[type];
-        if (!(attackers & pos.occupied[o])) return high;
+        if (!(attackers & pos.state.occupied[o])) return high;
     }
 }

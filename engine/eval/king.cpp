@@ -120,7 +120,7 @@ template <Side side>
 int32_t kingSafety(Square k) {
     const Side opp = side ^ 1;
     const int kingFile = columnOf(k);
-    const int enemyKingFile = columnOf(pos.kingSquare[opp]);
+    const int enemyKingFile = columnOf(pos.state.kingSquare[opp]);
     const Bitboard ownPawns = pos.pieces[side][Pawn];
     const Bitboard enemyPawns = pos.pieces[opp][Pawn];
     const bool isComputer = side == pos.computerSide;
@@ -129,7 +129,7 @@ int32_t kingSafety(Square k) {
 
     score += kingShield[popCount(shieldSquares[side][k] & ownPawns)];
 
-    if (!pos.castled[side]) score += castlingProspects<side>(k, ownPawns);
+    if (!pos.state.castled[side]) score += castlingProspects<side>(k, ownPawns);
 
     if (isComputer && kingFile >= 5 && !(ownPawns & fileMask[FileG]) &&
         ((ownPawns | enemyPawns) & setMask[relativeSquare(side, F2)]))
@@ -137,7 +137,7 @@ int32_t kingSafety(Square k) {
 
     score += openFiles(kingFile, ownPawns, enemyPawns);
 
-    if (pos.castled[side]) {
+    if (pos.state.castled[side]) {
         const Bitboard* cover = kingFile <= 3   ? &queenSideCover[side]
                                 : kingFile >= 5 ? &kingSideCover[side]
                                                 : nullptr;
@@ -150,7 +150,7 @@ int32_t kingSafety(Square k) {
 
     // Outnumbered in the king's quarter: the king's wing within the side's own half.
     const Bitboard quarter = (kingFile >= 4 ? kingSideSquares : queenSideSquares) & sideHalf[side];
-    const int enemies = popCount(pos.occupied[opp] & quarter);
+    const int enemies = popCount(pos.state.occupied[opp] & quarter);
     if (enemies) {
         const int defenders = popCount(pieceSet[side] & quarter);
         if (defenders < enemies) score += 50 * (defenders - enemies);
@@ -163,7 +163,7 @@ int32_t kingSafety(Square k) {
 
 template <Side side>
 int32_t evaluateKing() {
-    const Square k = pos.kingSquare[side];
+    const Square k = pos.state.kingSquare[side];
     int32_t score = gamePhase >= 6 ? kingActivity<side>(k) : kingSafety<side>(k);
     // Back rank: a king on its first rank walled in by its own pawns.
     if (gamePhase >= 4 && relativeRow(side, k) == 0) {

@@ -108,7 +108,7 @@ template <Side side>
 int32_t pawnsWithPieces() {
     const Side opp = side ^ 1;
     const Bitboard own = pos.pieces[side][Pawn];
-    const Square enemyKing = pos.kingSquare[opp];
+    const Square enemyKing = pos.state.kingSquare[opp];
     const int enemyKingFile = columnOf(enemyKing);
     const Bitboard passed = passedPawns[side];
     int32_t score = 0;
@@ -123,7 +123,7 @@ int32_t pawnsWithPieces() {
 
     constexpr Bitboard farRanks = side == White ? ranksBits(Rank6, Rank7) : ranksBits(Rank2, Rank3);
     const Bitboard far = passed & farRanks;
-    const int oppPieces = pos.pieceMaterial[opp];
+    const int oppPieces = pos.state.pieceMaterial[opp];
     if (far && (oppPieces == 550 || (oppPieces == 350 && pieceSet[opp] == pos.pieces[opp][Knight]))) {
         const bool kingBehind = relativeRow(side, enemyKing) <= Rank4;
         for (int i = 0; i < 7; ++i) {
@@ -135,11 +135,11 @@ int32_t pawnsWithPieces() {
     // A d- or e-pawn on its home square with the square in front of it taken: the set of men
     // moved one rank back lines each square up with the one in front of it.
     static constexpr Bitboard centreHomes[2] = {squareBits({D2, E2}), squareBits({D7, E7})};
-    const Bitboard blockedFront = ranksBehind<side>(pos.occupiedAll, 1);
+    const Bitboard blockedFront = ranksBehind<side>(pos.state.occupiedAll, 1);
     if (own & centreHomes[side] & blockedFront) score -= 48;
 
     if (passed && oppPieces == 0) {
-        const bool sideToMove = pos.sideToMove == side;
+        const bool sideToMove = pos.state.sideToMove == side;
         const Bitboard kingReach = sideToMove ? setMask[enemyKing] : stepAttacks[King][enemyKing];
         for (Bitboard b = passed; b;) {
             const Square p = popSquare(b);
@@ -147,7 +147,7 @@ int32_t pawnsWithPieces() {
         }
     }
 
-    const int ownKingFile = columnOf(pos.kingSquare[side]);
+    const int ownKingFile = columnOf(pos.state.kingSquare[side]);
     // Kings four or more files apart: the difference plus 3 lies outside 0..6.
     if (gamePhase < 6 && unsigned(ownKingFile - enemyKingFile + 3) > 6) {
         const Bitboard storm = own & (fileMask[enemyKingFile] | neighbourFiles[enemyKingFile]);

@@ -26,7 +26,7 @@ inline bool defendedByPawn(Side side, Square s) {
 
 // The enemy king on the side's eighth rank, or an enemy pawn on its seventh.
 inline bool seventhRankMatters(Side side) {
-    return rowOf(pos.kingSquare[side ^ 1]) == relativeRank(side, Rank8) ||
+    return rowOf(pos.state.kingSquare[side ^ 1]) == relativeRank(side, Rank8) ||
            (pos.pieces[side ^ 1][Pawn] & rankMask[relativeRank(side, Rank7)]);
 }
 
@@ -69,7 +69,7 @@ struct KingZones {
     Bitboard enemy, own;
 };
 inline KingZones kingZonesOf(Side side) {
-    return {kingZone[pos.kingSquare[side ^ 1]][2], kingZone[pos.kingSquare[side]][2]};
+    return {kingZone[pos.state.kingSquare[side ^ 1]][2], kingZone[pos.state.kingSquare[side]][2]};
 }
 // The same from the copies computeAttackMaps left, for the terms of stage two.
 inline KingZones mappedKingZonesOf(Side side) {
@@ -170,7 +170,7 @@ int32_t evaluateBishops() {
         if (diagonalAttacksFrom[s] & enemyWeak) v += 2;
         score += v;
     }
-    if (bishops & fianchettoSquares.square[side][pos.kingSquare[side]]) score += 8;
+    if (bishops & fianchettoSquares.square[side][pos.state.kingSquare[side]]) score += 8;
     if (bishops & (bishops - 1)) score += 18;
     return score;
 }
@@ -184,7 +184,7 @@ int32_t evaluateRooks() {
     const Bitboard ownPawns = pos.pieces[side][Pawn];
     const Bitboard enemyPawns = pos.pieces[opp][Pawn];
     const Bitboard enemyWeak = weakPawns[opp];
-    const int enemyKingFile = columnOf(pos.kingSquare[opp]);
+    const int enemyKingFile = columnOf(pos.state.kingSquare[opp]);
     int32_t score = -50 * popCount(rooks & pinnedPieces);
     const Bitboard onSeventh = rooks & rankMask[relativeRank(side, Rank7)];
     if (onSeventh && seventhRankMatters(side)) score += 30 * popCount(onSeventh);

@@ -54,7 +54,7 @@ inline void endGeneration(int ply, ScoredMove* cursor) {
     const Bitboard* p = pos.pieces[us];
     for (Bitboard b = p[Knight]; b; b &= clearMask[firstOne(b)])
         cursor = appendTargets(cursor, firstOne(b), stepAttacks[Knight][firstOne(b)] & mask);
-    const Square k = pos.kingSquare[us];  // the one king (positionIsOk asserts it)
+    const Square k = pos.state.kingSquare[us];  // the one king (positionIsOk asserts it)
     cursor = appendTargets(cursor, k, stepAttacks[King][k] & mask);
     for (Bitboard b = p[Bishop]; b; b &= clearMask[firstOne(b)])
         cursor = appendTargets(cursor, firstOne(b), bishopAttacks(firstOne(b)) & mask);
@@ -99,9 +99,9 @@ inline ScoredMove* addPawnFamily(ScoredMove* cursor, Bitboard targets, int delta
 template <Kind kind>
 inline ScoredMove* addPawnMoves(ScoredMove* cursor, Side us) {
     const Bitboard pawns = pos.pieces[us][Pawn];
-    const Bitboard empty = ~pos.occupiedAll;
-    const Square ep = pos.epSquare;
-    const Bitboard captureTargets = pos.occupied[us ^ 1] | (ep >= 0 ? setMask[ep] : 0);
+    const Bitboard empty = ~pos.state.occupiedAll;
+    const Square ep = pos.state.epSquare;
+    const Bitboard captureTargets = pos.state.occupied[us ^ 1] | (ep >= 0 ? setMask[ep] : 0);
     const bool white = us == White;
     const Bitboard lastRank = white ? rank8 : rank1;
     const int forward = forwardStep(us);
@@ -172,7 +172,7 @@ inline Bitboard interposers(Side us, Square s) {
 ScoredMove* addSingleCheckEvasions(ScoredMove* cursor, Side us, Square k, Square checker) {
     const Bitboard* p = pos.pieces[us];
     cursor = addMovesTo(cursor, us, attackersOf(checker, us) & ~p[King], checker);
-    const Square ep = pos.epSquare;
+    const Square ep = pos.state.epSquare;
     if (ep >= 0 && checker == ep - forwardStep(us))
         cursor = addMovesTo(cursor, us, stepAttacks[pawnAttackKind[us ^ 1]][ep] & p[Pawn], ep, EnPassantFlag);
     if (isSlider[pos.board[checker]])
@@ -184,7 +184,7 @@ ScoredMove* addSingleCheckEvasions(ScoredMove* cursor, Side us, Square k, Square
 
 // King steps to unattacked squares, never back along the line of a sliding checker.
 ScoredMove* addKingEvasions(ScoredMove* cursor, Side us, Square k, Bitboard checkers) {
-    Bitboard targets = stepAttacks[King][k] & ~pos.occupied[us];
+    Bitboard targets = stepAttacks[King][k] & ~pos.state.occupied[us];
     for (Bitboard b = checkers; b; b &= clearMask[firstOne(b)]) {
         const Square c = firstOne(b);
         if (isSlider[pos.board[c]]) targets &= ~rays[c][directionBetween[c][k]];
@@ -193,7 +193,7 @@ ScoredMove* addKingEvasions(ScoredMove* cursor, Side us, Square k, Bitboard chec
     const Side them = us ^ 1;
     const Bitboard* q = pos.pieces[them];
     const Bitboard pawns = q[Pawn];
-    targets &= ~(stepAttacks[King][pos.kingSquare[them]] | pawnCaptureSquares(them, pawns));
+    targets &= ~(stepAttacks[King][pos.state.kingSquare[them]] | pawnCaptureSquares(them, pawns));
     const Bitboard diagonal = q[Bishop] | q[Queen];
     const Bitboard straight = q[Rook] | q[Queen];
     for (; targets; targets &= clearMask[firstOne(targets)]) {
@@ -213,34 +213,34 @@ void addTargetMoves(Square from, Bitboard targets) {
 }
 
 void generateAllMoves(int ply) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     ScoredMove* cursor = plyMoves[ply + 1];
-    cursor = addPieceMoves(cursor, us, ~pos.occupied[us]);
+    cursor = addPieceMoves(cursor, us, ~pos.state.occupied[us]);
     cursor = addPawnMoves<Kind::All>(cursor, us);
-    if (pos.castleRights) cursor = addCastling(cursor, us);
+    if (pos.state.castleRights) cursor = addCastling(cursor, us);
     endGeneration(ply, cursor);
 }
 
 void generateCaptures(int ply) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     ScoredMove* cursor = plyMoves[ply + 1];
-    cursor = addPieceMoves(cursor, us, pos.occupied[us ^ 1]);
+    cursor = addPieceMoves(cursor, us, pos.state.occupied[us ^ 1]);
     cursor = addPawnMoves<Kind::Captures>(cursor, us);
     endGeneration(ply, cursor);
 }
 
 void generateQuietMoves(int ply) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     ScoredMove* cursor = plyMoves[ply + 1];
-    cursor = addPieceMoves(cursor, us, ~pos.occupiedAll);
+    cursor = addPieceMoves(cursor, us, ~pos.state.occupiedAll);
     cursor = addPawnMoves<Kind::Quiet>(cursor, us);
-    if (pos.castleRights) cursor = addCastling(cursor, us);
+    if (pos.state.castleRights) cursor = addCastling(cursor, us);
     endGeneration(ply, cursor);
 }
 
 void generateEvasions(int ply) {
-    const Side us = pos.sideToMove;
-    const Square k = pos.kingSquare[us];
+    const Side us = pos.state.sideToMove;
+    const Square k = pos.state.kingSquare[us];
     const Bitboard checkers = attackersOf(k, us ^ 1);
     ScoredMove* cursor = plyMoves[ply + 1];
     if (checkers && !(checkers & (checkers - 1)))
@@ -255,8 +255,8 @@ Bitboard absolutelyPinned(Side us, Square k) {
         (stepAttacks[Bishop][k] & (q[Bishop] | q[Queen])) | (stepAttacks[Rook][k] & (q[Rook] | q[Queen]));
     Bitboard pinned = 0;
     for (Bitboard b = snipers; b; b &= clearMask[firstOne(b)]) {
-        const Bitboard between = pathTo[k][firstOne(b)] & clearMask[firstOne(b)] & pos.occupiedAll;
-        if (between && !(between & (between - 1))) pinned |= between & pos.occupied[us];
+        const Bitboard between = pathTo[k][firstOne(b)] & clearMask[firstOne(b)] & pos.state.occupiedAll;
+        if (between && !(between & (between - 1))) pinned |= between & pos.state.occupied[us];
     }
     return pinned;
 }
@@ -267,8 +267,8 @@ Bitboard absolutelyPinned(Side us, Square k) {
 // replies to a check. Every other move cannot expose the king, and gets the captured field
 // that make would have filled in.
 void removeIllegalMoves(int ply) {
-    const Side us = pos.sideToMove, them = us ^ 1;
-    const Square k = pos.kingSquare[us];
+    const Side us = pos.state.sideToMove, them = us ^ 1;
+    const Square k = pos.state.kingSquare[us];
     const Bitboard mustTest = isAttacked(k, them) ? ~Bitboard(0) : absolutelyPinned(us, k) | setMask[k];
     ScoredMove* entry = plyMoves[ply];
     while (entry < plyMoves[ply + 1]) {

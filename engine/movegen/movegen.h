@@ -22,8 +22,8 @@ void addTargetMoves(Square from, Bitboard targets);
 // crosses unattacked. A castling hash move or killer needs no more: the search tests the
 // king's target as it tests every king move.
 inline bool castlingPathOpen(Side us, const CastlingRule& rule) {
-    return (pos.castleRights & rule.right) && (pos.pieces[us][Rook] & setMask[rule.rookFrom]) &&
-           !(pos.occupiedAll & rule.mustBeEmpty) && !isAttacked(rule.mustBeSafe[0], us ^ 1) &&
+    return (pos.state.castleRights & rule.right) && (pos.pieces[us][Rook] & setMask[rule.rookFrom]) &&
+           !(pos.state.occupiedAll & rule.mustBeEmpty) && !isAttacked(rule.mustBeSafe[0], us ^ 1) &&
            !isAttacked(rule.mustBeSafe[1], us ^ 1);
 }
 // Castling as the generators offer it: the path open and the king's target unattacked.

@@ -20,8 +20,8 @@ template <Side side>
 uint64_t countPawnMovesOf(Bitboard pawns, Bitboard allowed) {
     constexpr Bitboard doubleStepRank = rankBits(relativeRank(side, Rank3));  // after the first step
     constexpr Bitboard lastRank = rankBits(relativeRank(side, Rank8));
-    const Bitboard empty = ~pos.occupiedAll;
-    const Bitboard enemies = pos.occupied[side ^ 1] & allowed;
+    const Bitboard empty = ~pos.state.occupiedAll;
+    const Bitboard enemies = pos.state.occupied[side ^ 1] & allowed;
     const Bitboard single = ranksAhead<side>(pawns, 1) & empty;
     const Bitboard doubleStep = ranksAhead<side>(single & doubleStepRank, 1) & empty;
     const PawnCaptures captures = pawnCaptures<side>(pawns);
@@ -35,7 +35,7 @@ uint64_t countPawnMoves(Side us, Bitboard pawns, Bitboard allowed) {
 
 // En-passant captures change two squares of one line, so each is played and tested.
 uint64_t countEnPassant(Side us, Square k) {
-    const Square ep = pos.epSquare;
+    const Square ep = pos.state.epSquare;
     if (ep < 0) return 0;
     uint64_t count = 0;
     for (Bitboard b = stepAttacks[pawnAttackKind[us ^ 1]][ep] & pos.pieces[us][Pawn]; b;
@@ -73,7 +73,7 @@ inline Bitboard pieceTargets(PieceType t, Square s) {
 // king to every unattacked square (no slider attacks the king, so none sees through it).
 uint64_t countLegalMovesOutOfCheck(Side us, Square k) {
     const Bitboard* p = pos.pieces[us];
-    const Bitboard notOwn = ~pos.occupied[us];
+    const Bitboard notOwn = ~pos.state.occupied[us];
     const Bitboard pinned = absolutelyPinned(us, k);
     uint64_t count = 0;
     for (PieceType t = Knight; t <= Queen; ++t)
@@ -91,14 +91,14 @@ uint64_t countLegalMovesOutOfCheck(Side us, Square k) {
     for (Bitboard b = stepAttacks[King][k] & notOwn; b; b &= clearMask[firstOne(b)])
         count += isAttacked(firstOne(b), us ^ 1) ? 0 : 1;
     count += countEnPassant(us, k);
-    if (pos.castleRights) count += countCastling(us);
+    if (pos.state.castleRights) count += countCastling(us);
     return count;
 }
 
 // The number of legal moves: counted directly out of check, from the filtered list in check.
 uint64_t countLegalMoves(int ply) {
-    const Side us = pos.sideToMove;
-    const Square k = pos.kingSquare[us];
+    const Side us = pos.state.sideToMove;
+    const Square k = pos.state.kingSquare[us];
     if (!isAttacked(k, us ^ 1)) return countLegalMovesOutOfCheck(us, k);
     startPly(ply);
     generateAllMoves(ply);
@@ -114,7 +114,7 @@ uint64_t perft(int depth, int ply) {
     startPly(ply);
     generateAllMoves(ply);
     removeIllegalMoves(ply);
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     uint64_t nodes = 0;
     for (ScoredMove* entry = plyMoves[ply]; entry < plyMoves[ply + 1]; ++entry) {
         if (depth > 2 && searchFlagSet(StopSearch)) break;

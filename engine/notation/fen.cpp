@@ -184,7 +184,7 @@ void markPiecesWithoutRightsMoved() {
         const CastlingRule& kingSideRule = castlingRules[side][KingSideWing];
         const CastlingRule& queenSideRule = castlingRules[side][QueenSideWing];
         const int kingSide = kingSideRule.right, queenSide = queenSideRule.right;
-        const int rights = pos.castleRights & (kingSide | queenSide);
+        const int rights = pos.state.castleRights & (kingSide | queenSide);
         const Square king = kingSideRule.kingFrom;
         const Square kingRook = kingSideRule.rookFrom;
         const Square queenRook = queenSideRule.rookFrom;
@@ -197,25 +197,25 @@ void markPiecesWithoutRightsMoved() {
 // Replaces the global position with the staged one, as a new game with that placement.
 void commitPosition(const StagedPosition& staged, bool keepHashTables) {
     newGameSetup();
-    pos.occupied90 = pos.occupiedA1H8 = pos.occupiedA8H1 = 0;
+    pos.state.occupied90 = pos.state.occupiedA1H8 = pos.state.occupiedA8H1 = 0;
     for (Side side : {White, Black}) {
-        pos.material[side] = pos.pieceMaterial[side] = 0;
+        pos.state.material[side] = pos.state.pieceMaterial[side] = 0;
         for (int type = Pawn; type <= King; ++type) {
             pos.pieces[side][type] = staged.placement.pieces[side][type];
             if (type == King) continue;
             const int value = popCount(staged.placement.pieces[side][type]) * pieceValue[type];
-            pos.material[side] = int16_t(pos.material[side] + value);
-            if (type != Pawn) pos.pieceMaterial[side] = int16_t(pos.pieceMaterial[side] + value);
+            pos.state.material[side] = int16_t(pos.state.material[side] + value);
+            if (type != Pawn) pos.state.pieceMaterial[side] = int16_t(pos.state.pieceMaterial[side] + value);
         }
-        pos.kingSquare[side] = int16_t(firstOne(staged.placement.pieces[side][King]));
-        pos.castled[side] = 0;
+        pos.state.kingSquare[side] = int16_t(firstOne(staged.placement.pieces[side][King]));
+        pos.state.castled[side] = 0;
     }
     updateOccupancy();
     for (Square s = 0; s < 64; ++s) pos.board[s] = staged.board[s];
     fillRotatedOccupancy();
-    pos.sideToMove = int16_t(staged.placement.sideToMove);
-    pos.castleRights = uint16_t(staged.placement.castleRights);
-    pos.epSquare = int16_t(staged.placement.epSquare);
+    pos.state.sideToMove = int16_t(staged.placement.sideToMove);
+    pos.state.castleRights = uint16_t(staged.placement.castleRights);
+    pos.state.epSquare = int16_t(staged.placement.epSquare);
     deriveFromPlacement();
     // A set-up is a new game: an empty stack and, unless kept, cleared hash tables.
     if (keepHashTables)
@@ -263,7 +263,7 @@ void writePlacement(char*& out) {
             }
             if (empty > 0) *out++ = char('0' + empty);
             empty = 0;
-            const bool black = (pos.occupied[Black] & setMask[s]) != 0;
+            const bool black = (pos.state.occupied[Black] & setMask[s]) != 0;
             *out++ = black ? char(PieceLetters[type] + 32) : PieceLetters[type];
         }
         if (empty > 0) *out++ = char('0' + empty);
@@ -303,18 +303,18 @@ void positionToFen(char* out) {
     char* p = out;
     writePlacement(p);
     *p++ = ' ';
-    *p++ = pos.sideToMove == White ? 'w' : 'b';
+    *p++ = pos.state.sideToMove == White ? 'w' : 'b';
     *p++ = ' ';
-    if (pos.castleRights == 0) *p++ = '-';
+    if (pos.state.castleRights == 0) *p++ = '-';
     for (int i = 0; i < 4; ++i) {
-        if ((pos.castleRights & (1 << i)) != 0) *p++ = "KQkq"[i];
+        if ((pos.state.castleRights & (1 << i)) != 0) *p++ = "KQkq"[i];
     }
     *p++ = ' ';
-    if (pos.epSquare == NoSquare) {
+    if (pos.state.epSquare == NoSquare) {
         *p++ = '-';
     } else {
-        *p++ = char('a' + columnOf(pos.epSquare));
-        *p++ = char('1' + rowOf(pos.epSquare));
+        *p++ = char('a' + columnOf(pos.state.epSquare));
+        *p++ = char('1' + rowOf(pos.state.epSquare));
     }
 
     const bool sameGame = setUpClocks.valid && pos.gameStack[0].hashKey == setUpClocks.rootKey;

@@ -39,7 +39,7 @@ Square squareOf(char file, char rank) {
     return makeSquare(rank - '1', file - 'a');
 }
 bool ownPieceOn(Square s, Side side, PieceType type) {
-    return pos.board[s] == type && (pos.occupied[side] & setMask[s]) != 0;
+    return pos.board[s] == type && (pos.state.occupied[side] & setMask[s]) != 0;
 }
 
 // Fills the working copy; false when the text does not fit it.
@@ -70,7 +70,7 @@ bool copyIs(const WorkingCopy& copy, const char* a, const char* b, const char* c
 // The king's castling move. Only a move that really castles is taken: the king-side text
 // must not turn into, say, a rook standing on e1 that can go to g1.
 const ScoredMove* castlingMove(bool kingSide) {
-    const Square from = castlingRules[pos.sideToMove][KingSideWing].kingFrom;
+    const Square from = castlingRules[pos.state.sideToMove][KingSideWing].kingFrom;
     const ScoredMove* entry = findMove(1, from, from + (kingSide ? 2 : -2), ' ');
     return entry != nullptr && isCastling(entry->move) ? entry : nullptr;
 }
@@ -81,7 +81,7 @@ const ScoredMove* coordinateMove(const WorkingCopy& copy) {
 }
 
 const ScoredMove* pawnPush(const WorkingCopy& copy) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     const Square to = squareOf(copy.at(0), copy.at(1));
     const Square oneBehind = to - forwardStep(us);
     if (oneBehind < 0 || oneBehind > 63) return nullptr;
@@ -101,7 +101,7 @@ bool neighbourFilesNamed(const WorkingCopy& copy) {
 // ed5: the pawn on file e one rank behind d5 takes there.
 const ScoredMove* pawnCapture(const WorkingCopy& copy) {
     if (!neighbourFilesNamed(copy)) return nullptr;
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     const Square to = squareOf(copy.at(1), copy.at(2));
     const Square from = to - forwardStep(us) + (copy.at(0) - copy.at(1));
     if (from < 0 || from > 63 || !ownPieceOn(from, us, Pawn)) return nullptr;
@@ -111,7 +111,7 @@ const ScoredMove* pawnCapture(const WorkingCopy& copy) {
 // ed: the pawns on file e that can take toward file d; exactly one target must be left.
 const ScoredMove* pawnCaptureByFiles(const WorkingCopy& copy) {
     if (!neighbourFilesNamed(copy)) return nullptr;
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     const int sideways = copy.at(1) > copy.at(0) ? 1 : -1;
     const int fromColumn = copy.at(0) - 'a';
     Bitboard pawns = pos.pieces[us][Pawn] & fileMask[fromColumn];
@@ -122,7 +122,7 @@ const ScoredMove* pawnCaptureByFiles(const WorkingCopy& copy) {
         pawns &= clearMask[s];
         const Square reached = s + forwardStep(us) + sideways;
         if (reached < 0 || reached > 63) continue;
-        if ((pos.occupied[us ^ 1] & setMask[reached]) != 0 || reached == pos.epSquare) {
+        if ((pos.state.occupied[us ^ 1] & setMask[reached]) != 0 || reached == pos.state.epSquare) {
             ++targets;
             target = reached;
         }
@@ -135,7 +135,7 @@ const ScoredMove* pawnCaptureByFiles(const WorkingCopy& copy) {
 // the target. Exactly one piece of that type may be able to go there.
 const ScoredMove* pieceMove(const WorkingCopy& copy, PieceType type) {
     const char c1 = copy.at(1), c2 = copy.at(2), c3 = copy.at(3), c4 = copy.at(4);
-    Bitboard candidates = pos.pieces[pos.sideToMove][type];
+    Bitboard candidates = pos.pieces[pos.state.sideToMove][type];
     Square to = NoSquare;
     if (isRank(c1)) {
         if (!isFile(c2) || !isRank(c3)) return nullptr;
@@ -226,6 +226,6 @@ int enterMoveText(ChessEngine&, const char* text) {
     const ScoredMove* entry = parseMove(text);
     if (entry == nullptr) return MoveTextRefused;
     Move move = entry->move;
-    makeMove(pos.sideToMove, move);
+    makeMove(pos.state.sideToMove, move);
     return MoveTextAccepted;
 }

@@ -30,7 +30,7 @@ inline bool onlyKingGuards(Square t, Side side) {
 // that the usual quick answer of quickQueenThreat saves no registers.
 __attribute__((noinline)) inline int queenThreatNear(Side side, Square q, Bitboard lines, Bitboard queens) {
     Side other = side ^ 1;
-    Bitboard occupied = pos.occupiedAll;
+    Bitboard occupied = pos.state.occupiedAll;
     while (lines) {
         Square t = firstOne(lines);
         lines &= clearMask[t];
@@ -45,7 +45,7 @@ inline __attribute__((always_inline)) int quickQueenThreat(Side side) {
     Bitboard queens = pos.pieces[side ^ 1][Queen];
     if (!queens) return 0;
     Square q = firstOne(queens);
-    Square k = pos.kingSquare[side];
+    Square k = pos.state.kingSquare[side];
     // The queen's lines on an empty board hold all it can attack: usually none of it is
     // next to the king.
     Bitboard lines = stepAttacks[King][k] & stepAttacks[Queen][q];
@@ -55,7 +55,7 @@ inline __attribute__((always_inline)) int quickQueenThreat(Side side) {
 
 // What us leads by in material.
 inline int32_t materialBalance(Side us) {
-    return pos.material[us] - pos.material[us ^ 1];
+    return pos.state.material[us] - pos.state.material[us ^ 1];
 }
 
 // Where a move of us's may give check, found in the node's position (where the opponent's king
@@ -68,7 +68,7 @@ struct CheckSquares {
 
 inline void findCheckSquares(Side us, CheckSquares& c) {
     Side them = us ^ 1;
-    Square k = pos.kingSquare[them];
+    Square k = pos.state.kingSquare[them];
     Bitboard diagonal = bishopAttacks(k), straight = rookAttacks(k);
     c.direct[NoPiece] = 0;
     c.direct[Pawn] = stepAttacks[pawnAttackKind[them]][k];
@@ -108,7 +108,7 @@ inline bool futile(Side us, Move m, const CheckSquares& checks, int32_t margin, 
 // lookups, so they are found without making the move; a square that passes both is left to
 // quickQueenThreat after the move.
 inline bool queenLinesClosedAfter(Side us, Square from, Square to, Square q, Bitboard lines) {
-    const Bitboard occupied = (pos.occupiedAll & clearMask[from]) | setMask[to];
+    const Bitboard occupied = (pos.state.occupiedAll & clearMask[from]) | setMask[to];
     const Bitboard* p = pos.pieces[us ^ 1];
     const Bitboard pawns = p[Pawn] & clearMask[to], knights = p[Knight] & clearMask[to];
     while (lines) {
@@ -138,6 +138,6 @@ inline bool futileBeforeMake(Side us, Move m, const CheckSquares& checks, int32_
     if (moved == Queen) queens ^= setMask[from] | setMask[to];
     if (!queens) return true;
     Square q = firstOne(queens);
-    Bitboard lines = stepAttacks[King][pos.kingSquare[us ^ 1]] & stepAttacks[Queen][q];
+    Bitboard lines = stepAttacks[King][pos.state.kingSquare[us ^ 1]] & stepAttacks[Queen][q];
     return !lines || queenLinesClosedAfter(us, from, to, q, lines);
 }

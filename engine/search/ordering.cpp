@@ -120,14 +120,14 @@ int pawnMoveIsPseudoLegal(Move m, Side us, Square from, Square to) {
     bool lastRank = relativeRow(us, to) == Rank8;
     // A pawn that reaches the last rank promotes, and only then.
     if (lastRank != (movePromotion(m) != NoPiece)) return 0;
-    Bitboard enemies = pos.occupied[us ^ 1];
-    if (isEnPassant(m) && pos.epSquare >= 0) enemies |= setMask[pos.epSquare];
+    Bitboard enemies = pos.state.occupied[us ^ 1];
+    if (isEnPassant(m) && pos.state.epSquare >= 0) enemies |= setMask[pos.state.epSquare];
     if (stepAttacks[pawnAttackKind[us]][from] & enemies & setMask[to]) return 1;
     if (isEnPassant(m)) return 0;
     int forward = forwardStep(us);
-    if (to == from + forward) return (pos.occupiedAll & setMask[to]) ? 0 : 1;
+    if (to == from + forward) return (pos.state.occupiedAll & setMask[to]) ? 0 : 1;
     if (to == from + 2 * forward && relativeRow(us, from) == Rank2)
-        return (pathTo[from][to] & pos.occupiedAll) ? 0 : 1;
+        return (pathTo[from][to] & pos.state.occupiedAll) ? 0 : 1;
     return 0;
 }
 
@@ -250,13 +250,13 @@ void rewardBestMove(Side side, int ply, Move best, int depth) {
 int isPseudoLegal(Move m) {
     // Only identity words can be made safely: make fills in the captured field itself.
     if (m & ~MoveIdentityMask) return 0;
-    Side us = pos.sideToMove;
+    Side us = pos.state.sideToMove;
     Square from = moveFrom(m);
     Square to = moveTo(m);
-    if (!(pos.occupied[us] & setMask[from]) || (pos.occupied[us] & setMask[to])) return 0;
+    if (!(pos.state.occupied[us] & setMask[from]) || (pos.state.occupied[us] & setMask[to])) return 0;
     PieceType p = pos.board[from];
     if ((movePromotion(m) || isEnPassant(m)) && p != Pawn) return 0;
-    if (isEnPassant(m) && to != pos.epSquare) return 0;
+    if (isEnPassant(m) && to != pos.state.epSquare) return 0;
     if (isCastling(m) && p != King) return 0;
     switch (p) {
         case Pawn:
@@ -266,7 +266,7 @@ int isPseudoLegal(Move m) {
             return castlingIsPseudoLegal(m, us);
         default:
             if (!(stepAttacks[p][from] & setMask[to])) return 0;
-            if (isSlider[p] && (pathTo[from][to] & clearMask[to] & pos.occupiedAll)) return 0;
+            if (isSlider[p] && (pathTo[from][to] & clearMask[to] & pos.state.occupiedAll)) return 0;
             return 1;
     }
 }
@@ -276,7 +276,7 @@ void selectBest(ScoredMove* entry, int ply) {
 }
 
 void orderRootMoves() {
-    Side us = pos.sideToMove;
+    Side us = pos.state.sideToMove;
     for (ScoredMove* e = plyMoves[1]; e < plyMoves[2]; ++e) {
         Move m = e->move;
         int attacker = pieceValue[pos.board[moveFrom(m)]];
@@ -346,13 +346,13 @@ __attribute__((noinline)) int32_t quiescenceExchangeScore(Move m, Side us) {
 }  // namespace
 
 void selectBestQuiescenceCapture(ScoredMove* entry, int ply) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     selectBestOfBounds(entry, plyMoves[ply + 1], [us](Move m) { return quiescenceExchangeScore(m, us); });
     entry->score /= 2;  // exact, and even
 }
 
 void scoreEvasions(int ply) {
-    Side us = pos.sideToMove;
+    Side us = pos.state.sideToMove;
     for (ScoredMove* e = plyMoves[ply]; e < plyMoves[ply + 1]; ++e) {
         Move m = e->move;
         Move id = identity(m);
@@ -429,7 +429,7 @@ __attribute__((noinline)) int pickQuiet(ScoredMove*& out, int ply) {
 // The stages before the quiet moves, each handing over to the next; out of line, so that a
 // quiet pick does not pay for their registers.
 __attribute__((noinline)) int pickBeforeQuiet(ScoredMove*& out, int ply) {
-    Side us = pos.sideToMove;
+    Side us = pos.state.sideToMove;
     for (;;) {
         switch (pickStage[ply]) {
             case PickStart:

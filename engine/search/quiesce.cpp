@@ -33,7 +33,7 @@ inline bool belowDelta(const ScoredMove& entry, int32_t delta) {
 // many nodes which stand pat pay neither its call nor its register saves.
 [[gnu::noinline]] int32_t quiesceMoves(int ply, int32_t alpha, int32_t beta, int32_t stand, bool inCheck,
                                        bool evasionsListed) {
-    Side us = pos.sideToMove;
+    Side us = pos.state.sideToMove;
     Side them = us ^ 1;
 
     // Steps 5-6: evasions in check, otherwise captures and promotions.
@@ -130,7 +130,8 @@ int32_t quiesce(int ply, int32_t alpha, int32_t beta) {
     if (isDrawByRule()) return 0;
     // The per-ply arrays and move lists end here; a longer line is scored statically.
     if (ply >= MaxPly) return evaluate(alpha, beta);
-    return quiesceNode(ply, alpha, beta, isAttacked(pos.kingSquare[pos.sideToMove], pos.sideToMove ^ 1),
+    return quiesceNode(ply, alpha, beta,
+                       isAttacked(pos.state.kingSquare[pos.state.sideToMove], pos.state.sideToMove ^ 1),
                        false);
 }
 

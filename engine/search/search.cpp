@@ -21,22 +21,22 @@ int queenThreat(Side side) {
 
 void makeNullMove(Side side) {
     UndoRecord& record = pos.gameStack[++pos.stackTop];
-    record.epSquare = pos.epSquare;
-    record.castleRights = pos.castleRights;
+    record.state.epSquare = pos.state.epSquare;
+    record.state.castleRights = pos.state.castleRights;
     record.hashKey = hashKey;
     record.move = NullMove;
-    if (pos.epSquare >= 0) hashKey ^= epKeys[pos.epSquare];
+    if (pos.state.epSquare >= 0) hashKey ^= epKeys[pos.state.epSquare];
     hashKey ^= sideKey;
-    pos.epSquare = NoSquare;
-    pos.sideToMove = int16_t(side ^ 1);
+    pos.state.epSquare = NoSquare;
+    pos.state.sideToMove = int16_t(side ^ 1);
     assert(positionIsOk());
 }
 
 void unmakeNullMove(Side side) {
     const UndoRecord& record = pos.gameStack[pos.stackTop--];
-    pos.sideToMove = int16_t(side);
-    pos.epSquare = record.epSquare;
-    pos.castleRights = record.castleRights;
+    pos.state.sideToMove = int16_t(side);
+    pos.state.epSquare = record.state.epSquare;
+    pos.state.castleRights = record.state.castleRights;
     hashKey = record.hashKey;
     assert(positionIsOk());
 }
@@ -118,7 +118,7 @@ inline int32_t stoppedScore(int ply) {
 int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     ++searchNodes;
     noteDepthReached(ply);
-    Side us = pos.sideToMove;
+    Side us = pos.state.sideToMove;
     Side them = us ^ 1;
     // The caller has asked for this node's bucket (prefetchHash) right after its move.
 
@@ -167,7 +167,8 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
         depth += OnePly;
         extended = true;
     } else if (moveCaptured(last) &&
-               pos.material[pos.computerSide] - pos.material[pos.computerSide ^ 1] == rootMaterialBalance) {
+               pos.state.material[pos.computerSide] - pos.state.material[pos.computerSide ^ 1] ==
+                   rootMaterialBalance) {
         depth += OnePly;  // a recapture that restores the root's balance
         extended = true;
     } else if (depth <= OnePly && pawnNearPromotion(moveTo(last), them)) {
@@ -222,7 +223,7 @@ int32_t search(int ply, int depth, int32_t alpha, int32_t beta, NodeKind kind) {
     // Step 12: the null move, with the threat extension when passing would be mated.
     if (searchFlagSet(UseNullMove) && last != NullMove && depth > OnePly && kind == NonPvNode && !inCheck &&
         materialBalance(us) + NullMoveMaterialMargin > beta && beta > ply - ScoreMax && nullAllowed &&
-        pos.pieceMaterial[us] > NullMoveMinPieceMaterial) {
+        pos.state.pieceMaterial[us] > NullMoveMinPieceMaterial) {
         startPly(ply);
         makeNullMove(us);
         prefetchHash(them);

@@ -28,13 +28,13 @@ constexpr Bitboard LightSquares = lightSquaresMask();
 
 // At most one minor piece, or exactly two knights: no mate can be forced with it.
 bool isWeak(Side side) {
-    int material = pos.material[side];
+    int material = pos.state.material[side];
     return material < 550 || (material == 700 && popCount(pos.pieces[side][Knight]) == 2);
 }
 
 // Exactly two bishops (material 700) on squares of one colour.
 bool hasSameColouredBishopPair(Side side) {
-    if (pos.material[side] != 700) return false;
+    if (pos.state.material[side] != 700) return false;
     Bitboard bishops = pos.pieces[side][Bishop];
     if (popCount(bishops) != 2) return false;
     return (bishops & LightSquares) == bishops || (bishops & LightSquares) == 0;
@@ -46,8 +46,8 @@ bool isDrawByRuleAfter(int plies) {
     if (plies > 100) return true;
     if (pos.pieces[White][Pawn] | pos.pieces[Black][Pawn]) return false;
     if (isWeak(White) && isWeak(Black)) return true;
-    if (pos.material[White] < 550 && hasSameColouredBishopPair(Black)) return true;
-    if (pos.material[Black] < 550 && hasSameColouredBishopPair(White)) return true;
+    if (pos.state.material[White] < 550 && hasSameColouredBishopPair(Black)) return true;
+    if (pos.state.material[Black] < 550 && hasSameColouredBishopPair(White)) return true;
     return false;
 }
 

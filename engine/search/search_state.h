@@ -61,7 +61,7 @@ int repetitionCount();
 // The squares from which a move may uncover an attack on side's king: those between the king
 // and an enemy slider on one of the king's lines (of the slider's kind), the slider included.
 inline Bitboard exposingSquares(Side side) {
-    Square k = pos.kingSquare[side];
+    Square k = pos.state.kingSquare[side];
     const Bitboard* p = pos.pieces[side ^ 1];
     Bitboard sliders =
         (stepAttacks[Bishop][k] & (p[Bishop] | p[Queen])) | (stepAttacks[Rook][k] & (p[Rook] | p[Queen]));
@@ -80,7 +80,7 @@ bool kingAttackedOutOfLine(Side side);
 // capture, or through the square m left: without these the answer is no, and the attack test
 // is spared. The quick answer is expanded in the move loops; the attack test is one call.
 [[gnu::always_inline]] inline bool leftKingAttacked(Side us, Move m, Bitboard exposing) {
-    if (pos.kingSquare[us] != moveTo(m) && !(m & EnPassantFlag) && !(exposing & setMask[moveFrom(m)])) {
+    if (pos.state.kingSquare[us] != moveTo(m) && !(m & EnPassantFlag) && !(exposing & setMask[moveFrom(m)])) {
         assert(!kingAttacked(us));
         return false;
     }

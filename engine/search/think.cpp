@@ -46,7 +46,7 @@ int collectPrincipalVariation(Move first, Move* pv, int maxLength) {
     int length = 0;
     Move next = first & MoveIdentityMask;
     while (length < maxLength && next && isPseudoLegal(next)) {
-        Side mover = pos.sideToMove;
+        Side mover = pos.state.sideToMove;
         Move m = next;
         makeMove(mover, m);
         if (kingAttacked(mover)) {
@@ -55,9 +55,9 @@ int collectPrincipalVariation(Move first, Move* pv, int maxLength) {
         }
         pv[length++] = m;
         if (repetitionCount() != 0 || isDrawByRule()) break;
-        next = hashMoveOf(pos.sideToMove) & MoveIdentityMask;
+        next = hashMoveOf(pos.state.sideToMove) & MoveIdentityMask;
     }
-    for (int i = length - 1; i >= 0; --i) unmakeMove(pos.sideToMove, pv[i]);
+    for (int i = length - 1; i >= 0; --i) unmakeMove(pos.state.sideToMove, pv[i]);
     std::memcpy(above, saved, sizeof(UndoRecord) * size_t(maxLength));
     return length;
 }
@@ -226,7 +226,7 @@ void setRootMoveReporter(RootMoveReporter reporter) {
 }
 
 int32_t searchRoot(int depth, int32_t alpha, int32_t beta) {
-    Side us = pos.sideToMove;
+    Side us = pos.state.sideToMove;
     Side them = us ^ 1;
 
     // Steps 1-2: the root's per-ply flags; a check is searched one ply deeper.
@@ -289,14 +289,14 @@ int32_t searchRoot(int depth, int32_t alpha, int32_t beta) {
 }
 
 int32_t think(ChessEngine& engine) {
-    Side us = pos.sideToMove;
+    Side us = pos.state.sideToMove;
     Side them = us ^ 1;
     thinkStart = std::chrono::steady_clock::now();
 
     // Steps 1-3: root statistics, margins, a clean ordering state, no stop request.
     startEvaluationRoot();
     generatedMoveCount = 0;
-    rootMaterialBalance = int16_t(pos.material[us] - pos.material[them]);
+    rootMaterialBalance = int16_t(pos.state.material[us] - pos.state.material[them]);
     clearMoveOrdering();
     clearSearchFlags(StopSearch);
     iterationDepth = 0;

@@ -133,7 +133,7 @@ TEST(BoardView, RebuildCopiesThePositionAndClearsTheSelection) {
         int32_t expected = 0;
         if (pos.board[s]) {
             expected = 1 << pos.board[s];
-            if (pos.occupied[Black] & setMask[s]) expected |= CellBlack;
+            if (pos.state.occupied[Black] & setMask[s]) expected |= CellBlack;
         }
         if (column == 0 && row == 7) expected |= CellCursor;
         EXPECT_EQ(view.grid.cell(column, row), expected) << s;

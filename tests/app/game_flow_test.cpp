@@ -104,7 +104,7 @@ TEST_F(GameFlow, AUserMoveAndTheComputersAnswer) {
     expected[6] = char16_t(u'1' + moveTo(reply) / 8);
     EXPECT_EQ(historyEntry(0), expected);
     EXPECT_EQ(historyEntry(1), u"wPe2-e4");
-    EXPECT_EQ(pos.sideToMove, White);
+    EXPECT_EQ(pos.state.sideToMove, White);
     EXPECT_EQ(moveFrom(reply) / 8, 6 + (chessApp.engine.movedPiece != Pawn));  // Black moved a man of its own
     // The view shows the position, and the game is saved.
     for (Square s = 0; s < 64; ++s)
@@ -247,7 +247,7 @@ TEST_F(GameFlow, ComputerMatesTheUser) {
     // A game saved after the computer's mating move loads unchanged, the user to move.
     restartProgram();
     EXPECT_EQ(pos.board[sq("h4")], Queen);
-    EXPECT_EQ(pos.sideToMove, White);
+    EXPECT_EQ(pos.state.sideToMove, White);
     EXPECT_EQ(chessApp.plyCount, 2);
 }
 
@@ -287,10 +287,10 @@ TEST_F(GameFlow, AGameThatFillsTheGameStackEndsDrawn) {
                              makeMoveWord(sq("f3"), sq("g1")), makeMoveWord(sq("f6"), sq("g8"))};
     for (int i = 0; pos.stackTop < MaxGameMoves - 3; ++i) {
         Move m = shuffle[i % 4];
-        makeMove(pos.sideToMove, m);
+        makeMove(pos.state.sideToMove, m);
         if (i % 4 == 3) lastIrreversible = pos.stackTop;
     }
-    ASSERT_EQ(pos.sideToMove, White);
+    ASSERT_EQ(pos.state.sideToMove, White);
     chessApp.view.rebuild(pos);
     playMove("e2e4");
     waitForComputer();

@@ -203,7 +203,7 @@ TEST_F(GameRecordTest, TheNotationOfEveryKindOfMove) {
             const ScoredMove* found = parseMove(text);
             ASSERT_NE(found, nullptr) << text;
             Move m = found->move;
-            makeMove(Side(pos.sideToMove), m);
+            makeMove(Side(pos.state.sideToMove), m);
         }
         const int top = pos.stackTop;
         char fenBefore[FenBufferSize], fenAfter[FenBufferSize];

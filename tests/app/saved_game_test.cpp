@@ -77,20 +77,20 @@ void setMan(SavedGame& g, const char* square, Side side, PieceType type) {
     const Bitboard b = setMask[s];
     for (Side sd = White; sd <= Black; ++sd) {
         for (PieceType t = Pawn; t <= King; ++t) g.head.pieces[sd][t] &= ~b;
-        g.head.occupied[sd] &= ~b;
+        g.head.state.occupied[sd] &= ~b;
     }
-    g.head.occupiedAll &= ~b;
-    g.head.occupied90 &= ~setMask90[s];
-    g.head.occupiedA1H8 &= ~setMaskA1H8[s];
-    g.head.occupiedA8H1 &= ~setMaskA8H1[s];
+    g.head.state.occupiedAll &= ~b;
+    g.head.state.occupied90 &= ~setMask90[s];
+    g.head.state.occupiedA1H8 &= ~setMaskA1H8[s];
+    g.head.state.occupiedA8H1 &= ~setMaskA8H1[s];
     g.board[s] = type;
     if (type != NoPiece) {
         g.head.pieces[side][type] |= b;
-        g.head.occupied[side] |= b;
-        g.head.occupiedAll |= b;
-        g.head.occupied90 |= setMask90[s];
-        g.head.occupiedA1H8 |= setMaskA1H8[s];
-        g.head.occupiedA8H1 |= setMaskA8H1[s];
+        g.head.state.occupied[side] |= b;
+        g.head.state.occupiedAll |= b;
+        g.head.state.occupied90 |= setMask90[s];
+        g.head.state.occupiedA1H8 |= setMaskA1H8[s];
+        g.head.state.occupiedA8H1 |= setMaskA8H1[s];
     }
     for (Side sd = White; sd <= Black; ++sd) {
         int material = 0, pieces = 0;
@@ -98,8 +98,8 @@ void setMan(SavedGame& g, const char* square, Side side, PieceType type) {
             material += popCount(g.head.pieces[sd][t]) * pieceValue[t];
             if (t != Pawn) pieces += popCount(g.head.pieces[sd][t]) * pieceValue[t];
         }
-        g.head.material[sd] = int16_t(material);
-        g.head.pieceMaterial[sd] = int16_t(pieces);
+        g.head.state.material[sd] = int16_t(material);
+        g.head.state.pieceMaterial[sd] = int16_t(pieces);
     }
 }
 
@@ -113,8 +113,8 @@ class SavedGameTest : public AppTest {
         for (int i = 0; i < 64; ++i)
             EXPECT_EQ(chessApp.view.grid.cells[i] & ~CellCursor, initial.cells[i]) << i;
         for (Square s = 0; s < 64; ++s) EXPECT_EQ(pos.board[s], initialBoard[s]) << s;
-        EXPECT_EQ(pos.sideToMove, White);
-        EXPECT_EQ(pos.castleRights, 15);
+        EXPECT_EQ(pos.state.sideToMove, White);
+        EXPECT_EQ(pos.state.castleRights, 15);
         EXPECT_EQ(chessApp.meClock.totalSeconds, 0);
         EXPECT_EQ(chessApp.youClock.totalSeconds, 0);
         EXPECT_EQ(chessApp.plyCount, 0);
@@ -252,29 +252,33 @@ TEST_F(SavedGameTest, DamagedValuesAreIgnoredAndShowTheInitialPosition) {
         {"no White king", [](SavedGame& g) { setMan(g, "e1", White, NoPiece); }},
         {"no Black king", [](SavedGame& g) { setMan(g, "g8", Black, NoPiece); }},
         {"two White kings", [](SavedGame& g) { setMan(g, "a4", White, King); }},
-        {"a king square out of range", [](SavedGame& g) { g.head.kingSquare[White] = 64; }},
-        {"a negative king square", [](SavedGame& g) { g.head.kingSquare[Black] = -300; }},
-        {"a king square beside the king", [](SavedGame& g) { g.head.kingSquare[Black] = sq("h8"); }},
-        {"an en-passant square out of range", [](SavedGame& g) { g.head.epSquare = 99; }},
-        {"an en-passant square without its pawn", [](SavedGame& g) { g.head.epSquare = sq("b6"); }},
-        {"an en-passant square on the wrong rank", [](SavedGame& g) { g.head.epSquare = sq("e3"); }},
-        {"Black to move", [](SavedGame& g) { g.head.sideToMove = Black; }},
-        {"a side to move out of range", [](SavedGame& g) { g.head.sideToMove = 7; }},
-        {"castling rights out of range", [](SavedGame& g) { g.head.castleRights = 16; }},
-        {"a castling right without its rook", [](SavedGame& g) { g.head.castleRights |= WhiteQueenSide; }},
-        {"a castling right of a moved king", [](SavedGame& g) { g.head.castleRights |= BlackKingSide; }},
-        {"material that does not match", [](SavedGame& g) { g.head.material[White] += 100; }},
-        {"piece material that does not match", [](SavedGame& g) { g.head.pieceMaterial[Black] = 0; }},
-        {"a castled flag out of range", [](SavedGame& g) { g.head.castled[White] = 2; }},
-        {"castled beside a castling right of the same side", [](SavedGame& g) { g.head.castled[White] = 1; }},
-        {"the spare field set", [](SavedGame& g) { g.head.spare = 1; }},
+        {"a king square out of range", [](SavedGame& g) { g.head.state.kingSquare[White] = 64; }},
+        {"a negative king square", [](SavedGame& g) { g.head.state.kingSquare[Black] = -300; }},
+        {"a king square beside the king", [](SavedGame& g) { g.head.state.kingSquare[Black] = sq("h8"); }},
+        {"an en-passant square out of range", [](SavedGame& g) { g.head.state.epSquare = 99; }},
+        {"an en-passant square without its pawn", [](SavedGame& g) { g.head.state.epSquare = sq("b6"); }},
+        {"an en-passant square on the wrong rank", [](SavedGame& g) { g.head.state.epSquare = sq("e3"); }},
+        {"Black to move", [](SavedGame& g) { g.head.state.sideToMove = Black; }},
+        {"a side to move out of range", [](SavedGame& g) { g.head.state.sideToMove = 7; }},
+        {"castling rights out of range", [](SavedGame& g) { g.head.state.castleRights = 16; }},
+        {"a castling right without its rook",
+         [](SavedGame& g) { g.head.state.castleRights |= WhiteQueenSide; }},
+        {"a castling right of a moved king",
+         [](SavedGame& g) { g.head.state.castleRights |= BlackKingSide; }},
+        {"material that does not match", [](SavedGame& g) { g.head.state.material[White] += 100; }},
+        {"piece material that does not match", [](SavedGame& g) { g.head.state.pieceMaterial[Black] = 0; }},
+        {"a castled flag out of range", [](SavedGame& g) { g.head.state.castled[White] = 2; }},
+        {"castled beside a castling right of the same side",
+         [](SavedGame& g) { g.head.state.castled[White] = 1; }},
+        {"the spare field set", [](SavedGame& g) { g.head.state.spare = 1; }},
         {"a piece in slot 0", [](SavedGame& g) { g.head.pieces[White][0] = bit("a3"); }},
         {"two men on one square", [](SavedGame& g) { g.head.pieces[Black][Queen] |= bit("e3"); }},
-        {"occupancy that does not match", [](SavedGame& g) { g.head.occupied[White] |= bit("h5"); }},
-        {"all-occupancy that does not match", [](SavedGame& g) { g.head.occupiedAll &= ~bit("e1"); }},
-        {"a rotated occupancy that does not match", [](SavedGame& g) { g.head.occupied90 ^= 1; }},
-        {"a diagonal occupancy that does not match", [](SavedGame& g) { g.head.occupiedA1H8 ^= 1ull << 40; }},
-        {"the other diagonal occupancy", [](SavedGame& g) { g.head.occupiedA8H1 = 0; }},
+        {"occupancy that does not match", [](SavedGame& g) { g.head.state.occupied[White] |= bit("h5"); }},
+        {"all-occupancy that does not match", [](SavedGame& g) { g.head.state.occupiedAll &= ~bit("e1"); }},
+        {"a rotated occupancy that does not match", [](SavedGame& g) { g.head.state.occupied90 ^= 1; }},
+        {"a diagonal occupancy that does not match",
+         [](SavedGame& g) { g.head.state.occupiedA1H8 ^= 1ull << 40; }},
+        {"the other diagonal occupancy", [](SavedGame& g) { g.head.state.occupiedA8H1 = 0; }},
         {"a White pawn on the last rank", [](SavedGame& g) { setMan(g, "a8", White, Pawn); }},
         {"a Black pawn on the first rank", [](SavedGame& g) { setMan(g, "g1", Black, Pawn); }},
         {"the side not to move in check", [](SavedGame& g) { setMan(g, "h6", White, Knight); }},
@@ -282,8 +286,8 @@ TEST_F(SavedGameTest, DamagedValuesAreIgnoredAndShowTheInitialPosition) {
          [](SavedGame& g) {
              setMan(g, "e1", White, NoPiece);
              setMan(g, "f7", White, King);
-             g.head.kingSquare[White] = int16_t(sq("f7"));
-             g.head.castleRights = 0;
+             g.head.state.kingSquare[White] = int16_t(sq("f7"));
+             g.head.state.castleRights = 0;
          }},
         {"more men than a game can have",
          [](SavedGame& g) {
@@ -306,12 +310,12 @@ TEST_F(SavedGameTest, DamagedValuesAreIgnoredAndShowTheInitialPosition) {
     // The sound value itself is taken, also with Black's castled flag set: Black has no
     // castling right left, so that flag is one the program can have written.
     SavedGame castled = sound;
-    castled.head.castled[Black] = 1;
+    castled.head.state.castled[Black] = 1;
     for (const SavedGame& g : {sound, castled}) {
         writeSavedBytes(bytesOf(g));
         restartProgram();
-        EXPECT_EQ(pos.kingSquare[Black], sq("g8"));
-        EXPECT_EQ(pos.castled[Black], g.head.castled[Black]);
+        EXPECT_EQ(pos.state.kingSquare[Black], sq("g8"));
+        EXPECT_EQ(pos.state.castled[Black], g.head.state.castled[Black]);
     }
 }
 
@@ -349,7 +353,7 @@ TEST_F(SavedGameTest, ValuesNoGameCanHaveLeftAreIgnored) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SavedGame g = gameOf(c.fen, 105, 190, c.plies);
-        if (c.epSquare) g.head.epSquare = int16_t(sq(c.epSquare));
+        if (c.epSquare) g.head.state.epSquare = int16_t(sq(c.epSquare));
         writeSavedBytes(bytesOf(g));
         restartProgram();
         if (!c.taken) {
@@ -357,7 +361,7 @@ TEST_F(SavedGameTest, ValuesNoGameCanHaveLeftAreIgnored) {
             continue;
         }
         EXPECT_EQ(chessApp.plyCount, c.plies);
-        EXPECT_EQ(pos.epSquare, c.epSquare ? sq(c.epSquare) : NoSquare);
+        EXPECT_EQ(pos.state.epSquare, c.epSquare ? sq(c.epSquare) : NoSquare);
         char fen[FenBufferSize];
         positionToFen(fen);
         EXPECT_EQ(firstFields(fen, 2), firstFields(c.fen, 2));
@@ -381,7 +385,7 @@ TEST_F(SavedGameTest, RandomBytesNeverReachTheEngine) {
         // Whatever was taken, the engine's position is consistent.
         char why[300];
         EXPECT_TRUE(positionIsOk(why, sizeof why)) << why;
-        EXPECT_EQ(pos.sideToMove, White);
+        EXPECT_EQ(pos.state.sideToMove, White);
     }
 }
 

@@ -80,7 +80,7 @@ Bitboard walk(Square s, int d, Bitboard blockers) {
 }
 
 Side colourOn(Square s) {
-    return (pos.occupied[White] & setMask[s]) ? White : Black;
+    return (pos.state.occupied[White] & setMask[s]) ? White : Black;
 }
 
 // What the piece on w attacks, with `blockers` as the occupied squares.
@@ -100,7 +100,7 @@ Bitboard naiveAttacks(Square w, Bitboard blockers) {
 Bitboard naiveAttackersOf(Square s, Side side, Bitboard blockers) {
     Bitboard result = 0;
     for (Square w = 0; w < 64; ++w)
-        if ((pos.occupied[side] & setMask[w]) && (naiveAttacks(w, blockers) & setMask[s]))
+        if ((pos.state.occupied[side] & setMask[w]) && (naiveAttacks(w, blockers) & setMask[s]))
             result |= setMask[w];
     return result;
 }
@@ -116,15 +116,16 @@ void checkEverySquare() {
         const Bitboard* p = pos.pieces[side];
         const Bitboard* q = pos.pieces[side ^ 1];
         for (Square s = 0; s < 64; ++s) {
-            const Bitboard attackers = naiveAttackersOf(s, side, pos.occupiedAll);
+            const Bitboard attackers = naiveAttackersOf(s, side, pos.state.occupiedAll);
             ASSERT_EQ(attackersOf(s, side), attackers) << currentFen() << " " << s;
             ASSERT_EQ(isAttacked(s, side), attackers ? 1 : 0) << currentFen() << " " << s;
 
             // X-rays: the blockers that let a slider through, per line kind.
             const Bitboard pawnsOnS = stepAttacks[side == White ? 7 : 1][s] & p[Pawn];
             const Bitboard diagonalBlockers =
-                pos.occupiedAll & ~(p[Bishop] | p[Queen] | q[Bishop] | q[Queen] | pawnsOnS);
-            const Bitboard straightBlockers = pos.occupiedAll & ~(p[Rook] | p[Queen] | q[Rook] | q[Queen]);
+                pos.state.occupiedAll & ~(p[Bishop] | p[Queen] | q[Bishop] | q[Queen] | pawnsOnS);
+            const Bitboard straightBlockers =
+                pos.state.occupiedAll & ~(p[Rook] | p[Queen] | q[Rook] | q[Queen]);
             Bitboard xray = (attackers & (p[Pawn] | p[Knight] | p[King]));
             for (Square w = 0; w < 64; ++w) {
                 const int d = directionBetween[s][w];
@@ -141,23 +142,25 @@ void checkEverySquare() {
                 ASSERT_EQ(pieceAttacks(s, side), 0u);
                 continue;
             }
-            if (!(pos.occupied[side] & setMask[s])) continue;
+            if (!(pos.state.occupied[side] & setMask[s])) continue;
             // Mobility looks through the side's own sliders of the same kind.
             const int type = pos.board[s];
             Bitboard mobility = 0;
             if (type == Bishop || type == Queen)
-                for (int d = 0; d < 4; ++d) mobility |= walk(s, d, pos.occupiedAll & ~(p[Bishop] | p[Queen]));
+                for (int d = 0; d < 4; ++d)
+                    mobility |= walk(s, d, pos.state.occupiedAll & ~(p[Bishop] | p[Queen]));
             if (type == Rook || type == Queen)
-                for (int d = 4; d < 8; ++d) mobility |= walk(s, d, pos.occupiedAll & ~(p[Rook] | p[Queen]));
-            if (!isSlider[type]) mobility = naiveAttacks(s, pos.occupiedAll);
+                for (int d = 4; d < 8; ++d)
+                    mobility |= walk(s, d, pos.state.occupiedAll & ~(p[Rook] | p[Queen]));
+            if (!isSlider[type]) mobility = naiveAttacks(s, pos.state.occupiedAll);
             ASSERT_EQ(pieceAttacks(s, side), mobility) << currentFen() << " " << s;
 
             // Pinned: removing the piece lets a new enemy slider reach the king.
             if (type == King) continue;
-            const Square k = pos.kingSquare[side];
-            const Bitboard before = naiveAttackersOf(k, side ^ 1, pos.occupiedAll) & enemySliders(side);
+            const Square k = pos.state.kingSquare[side];
+            const Bitboard before = naiveAttackersOf(k, side ^ 1, pos.state.occupiedAll) & enemySliders(side);
             const Bitboard after =
-                naiveAttackersOf(k, side ^ 1, pos.occupiedAll & clearMask[s]) & enemySliders(side);
+                naiveAttackersOf(k, side ^ 1, pos.state.occupiedAll & clearMask[s]) & enemySliders(side);
             ASSERT_EQ(isPinned(s, side), (after & ~before) ? 1 : 0) << currentFen() << " " << s;
         }
     }

@@ -19,7 +19,7 @@ class ConsistencyTest : public EngineTest {
 
 // Makes m and checks what make promises; returns the word make left.
 Move makeAndCheck(Move m) {
-    const Side side = pos.sideToMove;
+    const Side side = pos.state.sideToMove;
     const PieceType moving = pos.board[moveFrom(m)];
     const PieceType target = pos.board[moveTo(m)];
     const uint64_t pawnsBefore = pawnKey;
@@ -28,7 +28,7 @@ Move makeAndCheck(Move m) {
     EXPECT_EQ(consistencyReport(), "") << "after making " << m;
     EXPECT_EQ(moveCaptured(m), target);
     EXPECT_EQ(pos.gameStack[pos.stackTop].move, m);
-    EXPECT_EQ(pos.sideToMove, side ^ 1);
+    EXPECT_EQ(pos.state.sideToMove, side ^ 1);
     const bool pawnInvolved = moving == Pawn || target == Pawn || isEnPassant(m);
     EXPECT_EQ(pawnKey != pawnsBefore, pawnInvolved) << m;
     const bool irreversible = moving == Pawn || target != NoPiece || isCastling(m);
@@ -37,7 +37,7 @@ Move makeAndCheck(Move m) {
 }
 
 void unmakeAndCheck(Move m) {
-    unmakeMove(pos.sideToMove, m);
+    unmakeMove(pos.state.sideToMove, m);
     EXPECT_EQ(consistencyReport(), "") << "after unmaking " << m;
 }
 
@@ -106,7 +106,7 @@ TEST_F(ConsistencyTest, PawnKeyIgnoresPieceMoves) {
 // position inconsistent.
 TEST_F(ConsistencyTest, DebugBuildsStopAtAnInconsistentPosition) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    pos.occupied90 ^= 1;
+    pos.state.occupied90 ^= 1;
     Move m = makeMoveWord(squareOf("e2"), squareOf("e4"));
     EXPECT_DEATH(makeMove(White, m), "positionIsOk");
 }

@@ -39,7 +39,7 @@ std::string currentFen() {
 std::vector<std::pair<std::string, uint64_t>> perftDivide(int depth) {
     std::vector<std::pair<std::string, uint64_t>> result;
     const std::vector<Move> moves = legalMoves(1);
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     for (Move m : moves) {
         char text[8];
         makeMove(us, m);
@@ -71,7 +71,7 @@ int playRandomMoves(std::mt19937& random, int plies) {
         std::vector<Move> moves = legalMoves(1);
         if (moves.empty() || !canMakeGameMove()) return played;
         Move m = moves[random() % moves.size()];
-        makeMove(pos.sideToMove, m);
+        makeMove(pos.state.sideToMove, m);
     }
     return plies;
 }

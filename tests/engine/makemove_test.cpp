@@ -24,13 +24,13 @@ Move legalMove(const char* text) {
 // Plays the move as a game move and returns the word make left.
 Move play(const char* text) {
     Move m = legalMove(text);
-    makeMove(pos.sideToMove, m);
+    makeMove(pos.state.sideToMove, m);
     EXPECT_EQ(consistencyReport(), "") << "after " << text;
     return m;
 }
 
 void takeBack(Move m) {
-    unmakeMove(pos.sideToMove, m);
+    unmakeMove(pos.state.sideToMove, m);
     EXPECT_EQ(consistencyReport(), "");
 }
 
@@ -39,19 +39,19 @@ class MakeMoveTest : public EngineTest {};
 TEST_F(MakeMoveTest, DoubleStepSetsTheEnPassantSquareEvenWithoutACapture) {
     const Move e4 = play("e2e4");
     EXPECT_EQ(e4, 796u);
-    EXPECT_EQ(pos.epSquare, 20);
+    EXPECT_EQ(pos.state.epSquare, 20);
     EXPECT_EQ(lastIrreversible, 0);
     EXPECT_EQ(pos.stackTop, 0);
     EXPECT_EQ(pos.moveCount[at("e4")], 1);
     EXPECT_EQ(pos.gameStack[0].move, 796u);
     const uint64_t withEp = hashKey;
-    pos.epSquare = NoSquare;
+    pos.state.epSquare = NoSquare;
     computeKeys();
     EXPECT_EQ(withEp ^ hashKey, epKeys[20]);
-    pos.epSquare = 20;
+    pos.state.epSquare = 20;
     computeKeys();
     play("a7a6");
-    EXPECT_EQ(pos.epSquare, -1);
+    EXPECT_EQ(pos.state.epSquare, -1);
     EXPECT_EQ(lastIrreversible, 1);
 }
 
@@ -60,7 +60,7 @@ TEST_F(MakeMoveTest, EnPassantCaptureRemovesThePawnBehindTheSquare) {
     play("a7a6");
     play("e4e5");
     play("d7d5");
-    const int blackMaterial = pos.material[Black];
+    const int blackMaterial = pos.state.material[Black];
     const int d5Count = pos.moveCount[at("d5")];
     const uint64_t pawnsBefore = pawnKey;
     Move ep = legalMove("e5d6");
@@ -69,15 +69,15 @@ TEST_F(MakeMoveTest, EnPassantCaptureRemovesThePawnBehindTheSquare) {
     EXPECT_EQ(consistencyReport(), "");
     EXPECT_EQ(moveCaptured(ep), 0);
     EXPECT_EQ(pos.board[at("d5")], NoPiece);
-    EXPECT_EQ(pos.material[Black], blackMaterial - 100);
+    EXPECT_EQ(pos.state.material[Black], blackMaterial - 100);
     EXPECT_EQ(pos.moveCount[at("d5")], d5Count);
     EXPECT_NE(pawnKey, pawnsBefore);
     EXPECT_EQ(lastIrreversible, pos.stackTop);
     takeBack(ep);
     EXPECT_EQ(pos.board[at("d5")], Pawn);
     EXPECT_TRUE(pos.pieces[Black][Pawn] & setMask[at("d5")]);
-    EXPECT_EQ(pos.epSquare, 43);
-    EXPECT_EQ(pos.material[Black], blackMaterial);
+    EXPECT_EQ(pos.state.epSquare, 43);
+    EXPECT_EQ(pos.state.material[Black], blackMaterial);
 }
 
 TEST_F(MakeMoveTest, CastlingMovesTheRookAndDropsTheRights) {
@@ -88,8 +88,8 @@ TEST_F(MakeMoveTest, CastlingMovesTheRookAndDropsTheRights) {
     EXPECT_EQ(consistencyReport(), "");
     EXPECT_EQ(pos.board[at("f1")], Rook);
     EXPECT_EQ(pos.board[at("h1")], NoPiece);
-    EXPECT_EQ(pos.castled[White], 1);
-    EXPECT_EQ(pos.castleRights, BlackKingSide | BlackQueenSide);
+    EXPECT_EQ(pos.state.castled[White], 1);
+    EXPECT_EQ(pos.state.castleRights, BlackKingSide | BlackQueenSide);
     EXPECT_EQ(pos.moveCount[at("g1")], 1);
     EXPECT_EQ(pos.moveCount[at("f1")], 1);
     EXPECT_EQ(pos.moveCount[at("e1")], 0);
@@ -102,60 +102,60 @@ TEST_F(MakeMoveTest, CastlingMovesTheRookAndDropsTheRights) {
     EXPECT_EQ(pos.board[at("d8")], Rook);
     EXPECT_EQ(pos.board[at("a8")], NoPiece);
     EXPECT_EQ(pos.board[at("c8")], King);
-    EXPECT_EQ(pos.kingSquare[Black], at("c8"));
-    EXPECT_EQ(pos.castleRights, 0);
+    EXPECT_EQ(pos.state.kingSquare[Black], at("c8"));
+    EXPECT_EQ(pos.state.castleRights, 0);
     takeBack(long_);
     EXPECT_EQ(pos.board[at("a8")], Rook);
-    EXPECT_EQ(pos.castled[Black], 0);
+    EXPECT_EQ(pos.state.castled[Black], 0);
     takeBack(castle);
     EXPECT_EQ(pos.board[at("h1")], Rook);
-    EXPECT_EQ(pos.castleRights, 15);
-    EXPECT_EQ(pos.castled[White], 0);
+    EXPECT_EQ(pos.state.castleRights, 15);
+    EXPECT_EQ(pos.state.castled[White], 0);
 }
 
 TEST_F(MakeMoveTest, RightsOnceLostStayLost) {
     ASSERT_TRUE(setFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"));
     play("h1h2");
-    EXPECT_EQ(pos.castleRights, 15 & ~WhiteKingSide);
+    EXPECT_EQ(pos.state.castleRights, 15 & ~WhiteKingSide);
     play("a8a7");
-    EXPECT_EQ(pos.castleRights, WhiteQueenSide | BlackKingSide);
+    EXPECT_EQ(pos.state.castleRights, WhiteQueenSide | BlackKingSide);
     play("h2h1");
     play("a7a8");
-    EXPECT_EQ(pos.castleRights, WhiteQueenSide | BlackKingSide);
+    EXPECT_EQ(pos.state.castleRights, WhiteQueenSide | BlackKingSide);
 }
 
 TEST_F(MakeMoveTest, CapturingARookAtHomeDropsItsRight) {
     ASSERT_TRUE(setFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"));
     const Move takesA8 = play("a1a8");
     EXPECT_EQ(moveCaptured(takesA8), Rook);
-    EXPECT_EQ(pos.castleRights, WhiteKingSide | BlackKingSide);  // a1 left, a8 taken
+    EXPECT_EQ(pos.state.castleRights, WhiteKingSide | BlackKingSide);  // a1 left, a8 taken
     ASSERT_TRUE(setFen("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1"));
     const Move takesH1 = play("h8h1");
     EXPECT_EQ(moveCaptured(takesH1), Rook);
-    EXPECT_EQ(pos.castleRights, WhiteQueenSide | BlackQueenSide);  // h8 left, h1 taken
+    EXPECT_EQ(pos.state.castleRights, WhiteQueenSide | BlackQueenSide);  // h8 left, h1 taken
 }
 
 TEST_F(MakeMoveTest, PromotionWithCaptureOfARook) {
     ASSERT_TRUE(setFen("r3k2r/6P1/8/8/8/8/8/4K3 w kq - 0 1"));
-    const int whiteMaterial = pos.material[White], whitePieces = pos.pieceMaterial[White];
-    const int blackMaterial = pos.material[Black], blackPieces = pos.pieceMaterial[Black];
+    const int whiteMaterial = pos.state.material[White], whitePieces = pos.state.pieceMaterial[White];
+    const int blackMaterial = pos.state.material[Black], blackPieces = pos.state.pieceMaterial[Black];
     Move m = legalMove("g7h8q");
     EXPECT_EQ(movePromotion(m), Queen);
     makeMove(White, m);
     EXPECT_EQ(consistencyReport(), "");
     EXPECT_EQ(moveCaptured(m), Rook);
     EXPECT_NE(m & TacticalMask, 0u);
-    EXPECT_EQ(pos.material[White], whiteMaterial + 1000);
-    EXPECT_EQ(pos.pieceMaterial[White], whitePieces + 1100);
-    EXPECT_EQ(pos.material[Black], blackMaterial - 550);
-    EXPECT_EQ(pos.pieceMaterial[Black], blackPieces - 550);
-    EXPECT_EQ(pos.castleRights, BlackQueenSide);
+    EXPECT_EQ(pos.state.material[White], whiteMaterial + 1000);
+    EXPECT_EQ(pos.state.pieceMaterial[White], whitePieces + 1100);
+    EXPECT_EQ(pos.state.material[Black], blackMaterial - 550);
+    EXPECT_EQ(pos.state.pieceMaterial[Black], blackPieces - 550);
+    EXPECT_EQ(pos.state.castleRights, BlackQueenSide);
     EXPECT_EQ(pos.board[at("h8")], Queen);
     takeBack(m);
     EXPECT_EQ(pos.board[at("g7")], Pawn);
     EXPECT_EQ(pos.board[at("h8")], Rook);
-    EXPECT_EQ(pos.material[White], whiteMaterial);
-    EXPECT_EQ(pos.castleRights, BlackKingSide | BlackQueenSide);
+    EXPECT_EQ(pos.state.material[White], whiteMaterial);
+    EXPECT_EQ(pos.state.castleRights, BlackKingSide | BlackQueenSide);
 }
 
 TEST_F(MakeMoveTest, MoveCountsFollowThePiece) {

@@ -41,7 +41,7 @@ std::vector<Move> sortedIdentities(void (*generator)(int), bool filter) {
 }
 
 bool inCheck() {
-    return isAttacked(pos.kingSquare[pos.sideToMove], pos.sideToMove ^ 1) != 0;
+    return isAttacked(pos.state.kingSquare[pos.state.sideToMove], pos.state.sideToMove ^ 1) != 0;
 }
 
 class MoveGenTest : public EngineTest {};
@@ -107,7 +107,7 @@ TEST_F(MoveGenTest, CastlingNeedsEmptyAndUnattackedSquares) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(setFen(c.fen));
-        const bool white = pos.sideToMove == White;
+        const bool white = pos.state.sideToMove == White;
         const std::vector<std::string> all = generated(generateAllMoves);
         EXPECT_EQ(contains(all, white ? "e1g1" : "e8g8"), c.kingSide) << c.fen;
         EXPECT_EQ(contains(all, white ? "e1c1" : "e8c8"), c.queenSide) << c.fen;
@@ -126,7 +126,7 @@ TEST_F(MoveGenTest, EnPassantOnlyOnTheTurnAfterTheDoubleStep) {
         for (Move legal : legalMoves(1)) {
             char t[8];
             if (std::string(moveToCoordinates(legal, t)) == m) {
-                makeMove(pos.sideToMove, legal);
+                makeMove(pos.state.sideToMove, legal);
                 break;
             }
         }
@@ -212,7 +212,7 @@ TEST_F(MoveGenTest, FilterOnAnAllIllegalListEmptiesIt) {
     ASSERT_TRUE(setFen("4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1"));
     startPly(1);
     moveCursor = plyMoves[2];
-    addTargetMoves(at("e2"), stepAttacks[2][at("e2")] & ~pos.occupiedAll);
+    addTargetMoves(at("e2"), stepAttacks[2][at("e2")] & ~pos.state.occupiedAll);
     plyMoves[2] = moveCursor;
     ASSERT_EQ(plyMoves[2] - plyMoves[1], 6);
     EXPECT_EQ(texts(plyMoves[1], plyMoves[2]),

@@ -80,9 +80,9 @@ TEST_F(LastPlyCountTest, AgreesWithTheListsAfterRandomPlay) {
         EXPECT_EQ(perft(1), legalMoves(1).size()) << fen;
         uint64_t sum = 0;
         for (Move m : legalMoves(1)) {
-            makeMove(pos.sideToMove, m);
+            makeMove(pos.state.sideToMove, m);
             sum += legalMoves(2).size();
-            unmakeMove(pos.sideToMove, m);
+            unmakeMove(pos.state.sideToMove, m);
         }
         EXPECT_EQ(perft(2), sum) << fen;
     }

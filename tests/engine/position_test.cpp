@@ -18,18 +18,18 @@ const unsigned char* headBytes() {
 }
 
 TEST_F(PositionTest, NewGameSetsUpTheInitialPosition) {
-    EXPECT_EQ(pos.epSquare, -1);
-    EXPECT_EQ(pos.castleRights, 15);
-    EXPECT_EQ(pos.sideToMove, White);
-    EXPECT_EQ(pos.material[White], 4400);
-    EXPECT_EQ(pos.material[Black], 4400);
-    EXPECT_EQ(pos.pieceMaterial[White], 3600);
-    EXPECT_EQ(pos.pieceMaterial[Black], 3600);
-    EXPECT_EQ(pos.kingSquare[White], 4);
-    EXPECT_EQ(pos.kingSquare[Black], 60);
-    EXPECT_EQ(pos.castled[White], 0);
-    EXPECT_EQ(pos.castled[Black], 0);
-    EXPECT_EQ(pos.spare, 0);
+    EXPECT_EQ(pos.state.epSquare, -1);
+    EXPECT_EQ(pos.state.castleRights, 15);
+    EXPECT_EQ(pos.state.sideToMove, White);
+    EXPECT_EQ(pos.state.material[White], 4400);
+    EXPECT_EQ(pos.state.material[Black], 4400);
+    EXPECT_EQ(pos.state.pieceMaterial[White], 3600);
+    EXPECT_EQ(pos.state.pieceMaterial[Black], 3600);
+    EXPECT_EQ(pos.state.kingSquare[White], 4);
+    EXPECT_EQ(pos.state.kingSquare[Black], 60);
+    EXPECT_EQ(pos.state.castled[White], 0);
+    EXPECT_EQ(pos.state.castled[Black], 0);
+    EXPECT_EQ(pos.state.spare, 0);
     EXPECT_EQ(pos.stackTop, -1);
     EXPECT_EQ(lastIrreversible, 0);
     EXPECT_EQ(pos.computerSide, Black);
@@ -64,7 +64,7 @@ TEST_F(PositionTest, InitialKeysAreMadeOfThePiecesAndRights) {
     uint64_t expected = 0;
     for (Side side = White; side <= Black; ++side)
         for (Square s = 0; s < 64; ++s)
-            if (pos.occupied[side] & setMask[s]) expected ^= pieceKeys[side][pos.board[s]][s];
+            if (pos.state.occupied[side] & setMask[s]) expected ^= pieceKeys[side][pos.board[s]][s];
     for (uint64_t k : castleKeys) expected ^= k;
     EXPECT_EQ(hashKey, expected);
     uint64_t pawns = 0;
@@ -72,7 +72,7 @@ TEST_F(PositionTest, InitialKeysAreMadeOfThePiecesAndRights) {
     EXPECT_EQ(pawnKey, pawns);
     // The same placement with Black to move differs by exactly the side key.
     const uint64_t whiteToMove = hashKey;
-    pos.sideToMove = Black;
+    pos.state.sideToMove = Black;
     computeKeys();
     EXPECT_EQ(hashKey ^ whiteToMove, sideKey);
     EXPECT_EQ(pawnKey, pawns);
@@ -160,29 +160,29 @@ TEST_F(PositionTest, ConsistencyCheckNamesWhatDiffers) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"rotated bit", [] { pos.occupied90 ^= 1; }, "occupied90"},
-        {"diagonal bit", [] { pos.occupiedA1H8 ^= Bitboard(1) << 40; }, "occupiedA1H8"},
-        {"other diagonal", [] { pos.occupiedA8H1 ^= 2; }, "occupiedA8H1"},
+        {"rotated bit", [] { pos.state.occupied90 ^= 1; }, "occupied90"},
+        {"diagonal bit", [] { pos.state.occupiedA1H8 ^= Bitboard(1) << 40; }, "occupiedA1H8"},
+        {"other diagonal", [] { pos.state.occupiedA8H1 ^= 2; }, "occupiedA8H1"},
         {"board entry", [] { pos.board[20] = Knight; }, "board[20]"},
-        {"material", [] { pos.material[Black] -= 100; }, "material[1]"},
-        {"piece material", [] { pos.pieceMaterial[White] += 1; }, "pieceMaterial[0]"},
-        {"king square", [] { pos.kingSquare[White] = 5; }, "kingSquare[0]"},
+        {"material", [] { pos.state.material[Black] -= 100; }, "material[1]"},
+        {"piece material", [] { pos.state.pieceMaterial[White] += 1; }, "pieceMaterial[0]"},
+        {"king square", [] { pos.state.kingSquare[White] = 5; }, "kingSquare[0]"},
         {"hash key", [] { hashKey ^= 1; }, "hashKey"},
         {"pawn key", [] { pawnKey ^= 1; }, "pawnKey"},
-        {"occupied set", [] { pos.occupied[White] ^= setMask[30]; }, "occupied[0]"},
+        {"occupied set", [] { pos.state.occupied[White] ^= setMask[30]; }, "occupied[0]"},
         {"overlapping sets", [] { pos.pieces[Black][Queen] |= setMask[8]; }, "overlaps"},
         {"slot zero", [] { pos.pieces[White][0] = 1; }, "pieces[0][0]"},
         {"two kings", [] { pos.pieces[Black][King] |= setMask[40]; }, "kings"},
         {"right without rook",
          [] {
              setFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-             pos.castleRights = WhiteKingSide;
+             pos.state.castleRights = WhiteKingSide;
              computeKeys();
          },
          "castling right 1"},
         {"stray en-passant square",
          [] {
-             pos.epSquare = 20;  // e3 with White to move
+             pos.state.epSquare = 20;  // e3 with White to move
              computeKeys();
          },
          "epSquare 20"},
@@ -195,7 +195,7 @@ TEST_F(PositionTest, ConsistencyCheckNamesWhatDiffers) {
     }
     startNewGame();
     // A small buffer is never overrun and still gets a terminated text.
-    pos.occupied90 ^= 1;
+    pos.state.occupied90 ^= 1;
     pos.board[3] = Rook;
     char tiny[8];
     std::memset(tiny, 'x', sizeof tiny);
@@ -221,7 +221,7 @@ TEST_F(PositionTest, GameMovesStopBeforeTheStackRunsOut) {
     int played = 0;
     while (canMakeGameMove()) {
         Move m = shuffle[played % 4];
-        makeMove(pos.sideToMove, m);
+        makeMove(pos.state.sideToMove, m);
         ++played;
     }
     EXPECT_EQ(played, MaxGameMoves);

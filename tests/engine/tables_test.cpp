@@ -54,13 +54,13 @@ Bitboard offsets(Square s, std::initializer_list<std::pair<int, int>> steps) {
 
 // Puts exactly the squares of `occupied` into the four occupancy layouts (pieces unchanged).
 void setOccupancy(Bitboard occupied) {
-    pos.occupiedAll = occupied;
-    pos.occupied90 = pos.occupiedA1H8 = pos.occupiedA8H1 = 0;
+    pos.state.occupiedAll = occupied;
+    pos.state.occupied90 = pos.state.occupiedA1H8 = pos.state.occupiedA8H1 = 0;
     for (Square s = 0; s < 64; ++s) {
         if (!(occupied & bit(s))) continue;
-        pos.occupied90 |= Bitboard(1) << (63 - rotate90[s]);
-        pos.occupiedA1H8 |= Bitboard(1) << (63 - rotateA1H8[s]);
-        pos.occupiedA8H1 |= Bitboard(1) << (63 - rotateA8H1[s]);
+        pos.state.occupied90 |= Bitboard(1) << (63 - rotate90[s]);
+        pos.state.occupiedA1H8 |= Bitboard(1) << (63 - rotateA1H8[s]);
+        pos.state.occupiedA8H1 |= Bitboard(1) << (63 - rotateA8H1[s]);
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(TablesTest, PrimitiveExamples) {
     EXPECT_GE(firstOne(rankMask[4] | rankMask[7]), 32);
     EXPECT_EQ(lastOne(bits({"b1", "c3"})), 18);
     EXPECT_EQ(popCount(~Bitboard(0)), 64);
-    EXPECT_EQ(popCount(pos.occupied[White]), 16);
+    EXPECT_EQ(popCount(pos.state.occupied[White]), 16);
     for (Square s = 0; s < 64; ++s) {
         EXPECT_EQ(setMask[s], bit(s));
         EXPECT_EQ(clearMask[s], ~bit(s));
@@ -316,9 +316,9 @@ TEST_F(TablesTest, RotatedTableExamples) {
     EXPECT_EQ(diagA8H1Attacks[squareOf("g1")][0x08], bits({"f2", "e3", "d4"}));
     // The rank-1 byte of the initial position is full; a rook on a1 with only b1 and d1
     // besides it sees 0xD0.
-    EXPECT_EQ((pos.occupiedAll >> rankShift[a1]) & 255, 255u);
+    EXPECT_EQ((pos.state.occupiedAll >> rankShift[a1]) & 255, 255u);
     setOccupancy(bits({"a1", "b1", "d1"}));
-    EXPECT_EQ((pos.occupiedAll >> rankShift[a1]) & 255, 0xD0u);
+    EXPECT_EQ((pos.state.occupiedAll >> rankShift[a1]) & 255, 0xD0u);
 }
 
 TEST_F(TablesTest, InitialBoardAndRegions) {

@@ -42,7 +42,7 @@ TEST_F(AttackMaps, EveryPinAgainstTheKingIsFound) {
     forEachRandomPosition(6, 12, 150, [&] {
         buildMaps();
         for (Side side = White; side <= Black; ++side) {
-            const Bitboard men = pos.occupied[side] & ~pos.pieces[side][King];
+            const Bitboard men = pos.state.occupied[side] & ~pos.pieces[side][King];
             for (Bitboard b = men; b; b &= b - 1) {
                 const Square s = lastOne(b);
                 if (isPinned(s, side)) {

@@ -37,7 +37,7 @@ TEST_F(Driver, EarlyReturnsAreTakenExactlyForTheSpecialistEndings) {
         const int32_t result = evaluateWithTrace(-ScoreMax, ScoreMax, trace);
         EXPECT_EQ(trace.path, c.path);
         if (c.path == EvalPath::KingPawnKing) {
-            EXPECT_EQ(result, evaluateKpk(pos.sideToMove));
+            EXPECT_EQ(result, evaluateKpk(pos.state.sideToMove));
         }
     }
 }
@@ -68,7 +68,7 @@ TEST_F(Driver, GamePhaseFollowsTotalMaterial) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         ASSERT_TRUE(setUpFen(c.fen));
-        ASSERT_EQ(pos.material[White] + pos.material[Black], c.total);
+        ASSERT_EQ(pos.state.material[White] + pos.state.material[Black], c.total);
         evaluate(-ScoreMax, ScoreMax);
         EXPECT_EQ(gamePhase, c.phase);
         EXPECT_EQ(pieceSet[White], pos.pieces[White][Knight] | pos.pieces[White][Bishop] |

@@ -51,7 +51,7 @@ bool playRandomLegalMove(PositionRandom& random) {
     const int count = int(plyMoves[2] - plyMoves[1]);
     if (count == 0) return false;
     Move m = plyMoves[1][random.next(uint32_t(count))].move;
-    makeMove(pos.sideToMove, m);
+    makeMove(pos.state.sideToMove, m);
     return true;
 }
 

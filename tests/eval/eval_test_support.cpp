@@ -30,7 +30,7 @@
             char coordinates[8];
             if (text == moveToCoordinates(e->move, coordinates)) {
                 Move m = e->move;
-                makeMove(pos.sideToMove, m);
+                makeMove(pos.state.sideToMove, m);
                 found = true;
                 break;
             }
@@ -61,10 +61,10 @@ int32_t stageTwoTerm(int32_t (*term)(Side), Side side) {
 }
 
 DirectSum sumTermsDirectly() {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     const Side them = us ^ 1;
     prepareEvaluation();
-    DirectSum sum{pos.material[us] - pos.material[them], 0, 0};
+    DirectSum sum{pos.state.material[us] - pos.state.material[them], 0, 0};
     int32_t (*const stageOneTerms[])(Side) = {evaluateDevelopment, evaluatePawns, evaluateKing,
                                               evaluateTrappedBishops, evaluateSeventhRank};
     for (auto term : stageOneTerms) {
@@ -89,9 +89,9 @@ int32_t withCorrections(int32_t sum) {
 }
 
 bool answeredBySpecialist() {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     const Side them = us ^ 1;
-    if (pos.material[White] + pos.material[Black] == 100) return true;
-    if (pos.material[them] == 0 && !pos.pieces[us][Pawn]) return true;
-    return pos.material[us] == 0 && !pos.pieces[them][Pawn];
+    if (pos.state.material[White] + pos.state.material[Black] == 100) return true;
+    if (pos.state.material[them] == 0 && !pos.pieces[us][Pawn]) return true;
+    return pos.state.material[us] == 0 && !pos.pieces[them][Pawn];
 }

@@ -26,7 +26,7 @@ Margins currentMargins() {
 // What evaluate(alpha, beta) must return with the given margins, from the terms computed one
 // by one; `path` receives the way the driver must go.
 int32_t expectedResult(const DirectSum& d, const Margins& m, int32_t alpha, int32_t beta, EvalPath& path) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     const Side them = us ^ 1;
     prepareEvaluation();
     if ((d.material + m.positional[us] >= alpha && d.material - m.positional[them] <= beta) ||
@@ -84,7 +84,7 @@ TEST_F(LazyEvaluation, WideWindowEqualsTheSumOfAllTermsAndNarrowWindowsOnlyTakeT
                 ASSERT_EQ(got, expected) << "window " << alpha << " " << beta;
                 ++paths[path == EvalPath::MaterialOnly ? 0 : path == EvalPath::StageOne ? 1 : 2];
                 // Margins grow only after stage two, to the largest sums seen.
-                const Side us = pos.sideToMove;
+                const Side us = pos.state.sideToMove;
                 const Margins after = currentMargins();
                 if (path == EvalPath::Full) {
                     EXPECT_EQ(after.piece[us], std::max(before.piece[us], direct.stageTwo));
@@ -108,7 +108,8 @@ TEST_F(LazyEvaluation, MateWindowsReturnTheMaterialDifference) {
     int positions = 0;
     forEachRandomPosition(77, 6, 120, [&] {
         ++positions;
-        const int32_t m = pos.material[pos.sideToMove] - pos.material[pos.sideToMove ^ 1];
+        const int32_t m =
+            pos.state.material[pos.state.sideToMove] - pos.state.material[pos.state.sideToMove ^ 1];
         EXPECT_EQ(evaluate(32600, 32601), m);
         EXPECT_EQ(evaluate(MateThreshold + 1, ScoreMax), m);
         EXPECT_EQ(evaluate(-ScoreMax, -MateThreshold - 1), m);

@@ -41,7 +41,8 @@ Bitboard walkedAttacks(Square s, Side side) {
     for (int d = SouthWest; d <= North; ++d) {
         const bool diagonal = d <= NorthEast;
         if (diagonal ? type == Rook : type == Bishop) continue;
-        const Bitboard blockers = pos.occupiedAll & ~(diagonal ? p[Bishop] | p[Queen] : p[Rook] | p[Queen]);
+        const Bitboard blockers =
+            pos.state.occupiedAll & ~(diagonal ? p[Bishop] | p[Queen] : p[Rook] | p[Queen]);
         const Bitboard onRay = rays[s][d] & blockers;
         if (!onRay)
             attacks |= rays[s][d];
@@ -57,7 +58,7 @@ TEST_F(PieceActivity, XrayAttacksAreTheAttackSetsOfTheEngine) {
     int pieces = 0;
     forEachRandomPosition(8, 12, 150, [&] {
         for (Side side = White; side <= Black; ++side) {
-            for (Bitboard b = pos.occupied[side]; b; b &= b - 1) {
+            for (Bitboard b = pos.state.occupied[side]; b; b &= b - 1) {
                 const Square s = lastOne(b);
                 ASSERT_EQ(pieceAttacks(s, side), walkedAttacks(s, side)) << "square " << s;
                 ++pieces;

@@ -58,7 +58,7 @@ std::vector<Move> legalMovesAt(int ply) {
 void walkLegalMoves(bool evaluate) {
     if (evaluate) ::evaluate(-ScoreMax, ScoreMax);
     const PositionSnapshot before = PositionSnapshot::take();
-    const Side us = Side(pos.sideToMove);
+    const Side us = Side(pos.state.sideToMove);
     for (Move m : legalMovesAt(1)) {
         char text[8];
         makeMove(us, m);

@@ -83,7 +83,7 @@ void checkWrappers(const PositionSnapshot& before, const std::string& text, Move
     if ((made & MoveIdentityMask) != (parsed & MoveIdentityMask))
         fuzzFailure("enterMoveText made another move than parseMove names", text);
     requirePositionOk("enterMoveText " + text);
-    unmakeMove(Side(pos.sideToMove), made);
+    unmakeMove(Side(pos.state.sideToMove), made);
     requireUnchanged(before, "taking back enterMoveText's move", text);
 }
 

@@ -96,22 +96,22 @@ unsigned changeOne(SavedGame& g, std::minstd_rand& random) {
             clearSquare(h, someMan(h, random));
             return 0;
         case 3:
-            h.castleRights ^= uint16_t(1u << pick(random, 4));
+            h.state.castleRights ^= uint16_t(1u << pick(random, 4));
             return 0;
         case 4:
-            h.castleRights = uint16_t(pick(random, 2) ? pick(random, 16) : int(random()));
+            h.state.castleRights = uint16_t(pick(random, 2) ? pick(random, 16) : int(random()));
             return 0;
         case 5:
-            h.epSquare = squareValue(random);
+            h.state.epSquare = squareValue(random);
             return 0;
         case 6:
-            h.castled[pick(random, 2)] = int16_t(pick(random, 3) ? pick(random, 2) : int(random()));
+            h.state.castled[pick(random, 2)] = int16_t(pick(random, 3) ? pick(random, 2) : int(random()));
             return 0;
         case 7:
             if (pick(random, 4))
-                h.sideToMove = int16_t(pick(random, 2));
+                h.state.sideToMove = int16_t(pick(random, 2));
             else
-                h.spare = int16_t(random());
+                h.state.spare = int16_t(random());
             return 0;
         case 8: {
             int32_t* counters[] = {&g.computerSeconds, &g.userSeconds, &g.plyCount};
@@ -122,7 +122,7 @@ unsigned changeOne(SavedGame& g, std::minstd_rand& random) {
             g.board[pick(random, 64)] = pick(random, 2) ? pick(random, 8) : int32_t(random());
             return Board;
         case 10:
-            h.kingSquare[pick(random, 2)] = squareValue(random);
+            h.state.kingSquare[pick(random, 2)] = squareValue(random);
             return Kings;
         default: {  // a byte of the head, with nothing recomputed
             BYTE* bytes = reinterpret_cast<BYTE*>(&h);
@@ -136,31 +136,31 @@ void recompute(SavedGame& g, unsigned parts) {
     PositionHead& h = g.head;
     if (parts & Occupancy) {
         for (Side side = White; side <= Black; ++side) {
-            h.occupied[side] = 0;
-            for (PieceType type = Pawn; type <= King; ++type) h.occupied[side] |= h.pieces[side][type];
+            h.state.occupied[side] = 0;
+            for (PieceType type = Pawn; type <= King; ++type) h.state.occupied[side] |= h.pieces[side][type];
         }
-        h.occupiedAll = h.occupied[White] | h.occupied[Black];
+        h.state.occupiedAll = h.state.occupied[White] | h.state.occupied[Black];
     }
     if (parts & Rotated) {
-        h.occupied90 = h.occupiedA1H8 = h.occupiedA8H1 = 0;
+        h.state.occupied90 = h.state.occupiedA1H8 = h.state.occupiedA8H1 = 0;
         for (Bitboard b = allMen(h); b; b &= clearMask[firstOne(b)]) {
             const Square s = firstOne(b);
-            h.occupied90 |= setMask90[s];
-            h.occupiedA1H8 |= setMaskA1H8[s];
-            h.occupiedA8H1 |= setMaskA8H1[s];
+            h.state.occupied90 |= setMask90[s];
+            h.state.occupiedA1H8 |= setMaskA1H8[s];
+            h.state.occupiedA8H1 |= setMaskA8H1[s];
         }
     }
     for (Side side = White; side <= Black; ++side) {
         if ((parts & Material) != 0) {
-            h.material[side] = h.pieceMaterial[side] = 0;
+            h.state.material[side] = h.state.pieceMaterial[side] = 0;
             for (PieceType type = Pawn; type <= Queen; ++type) {
                 const int value = popCount(h.pieces[side][type]) * pieceValue[type];
-                h.material[side] = int16_t(h.material[side] + value);
-                if (type != Pawn) h.pieceMaterial[side] = int16_t(h.pieceMaterial[side] + value);
+                h.state.material[side] = int16_t(h.state.material[side] + value);
+                if (type != Pawn) h.state.pieceMaterial[side] = int16_t(h.state.pieceMaterial[side] + value);
             }
         }
         if ((parts & Kings) != 0 && h.pieces[side][King] != 0)
-            h.kingSquare[side] = int16_t(firstOne(h.pieces[side][King]));
+            h.state.kingSquare[side] = int16_t(firstOne(h.pieces[side][King]));
     }
     if (parts & Board) {
         for (Square s = 0; s < 64; ++s) {

@@ -57,7 +57,7 @@ void searchBriefly() {
     think(chessApp.engine);
     requirePositionOk("a search from the loaded game");
     if (pos.stackTop == loaded.stackTop + 1)
-        unmakeMove(Side(pos.sideToMove), pos.gameStack[pos.stackTop].move);
+        unmakeMove(Side(pos.state.sideToMove), pos.gameStack[pos.stackTop].move);
     requireSnapshot(loaded, "a search from the loaded game, its move taken back, changed the position");
 }
 

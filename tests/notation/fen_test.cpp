@@ -40,7 +40,7 @@ void play(std::initializer_list<const char*> moves) {
         const ScoredMove* entry = parseMove(text);
         ASSERT_NE(entry, nullptr) << text;
         Move move = entry->move;
-        makeMove(pos.sideToMove, move);
+        makeMove(pos.state.sideToMove, move);
     }
 }
 
@@ -55,11 +55,11 @@ uint64_t keyFromScratch(bool pawnsOnly) {
         }
     }
     if (pawnsOnly) return key;
-    if (pos.epSquare != NoSquare) key ^= epKeys[pos.epSquare];
+    if (pos.state.epSquare != NoSquare) key ^= epKeys[pos.state.epSquare];
     for (int i = 0; i < 4; ++i) {
-        if ((pos.castleRights & (1 << i)) != 0) key ^= castleKeys[i];
+        if ((pos.state.castleRights & (1 << i)) != 0) key ^= castleKeys[i];
     }
-    if (pos.sideToMove == Black) key ^= sideKey;
+    if (pos.state.sideToMove == Black) key ^= sideKey;
     return key;
 }
 
@@ -95,17 +95,17 @@ int halfmoveField(const std::string& fen) {
 bool castlingPieceKept(Square s) {
     switch (s) {
         case 4:
-            return (pos.castleRights & (WhiteKingSide | WhiteQueenSide)) != 0;
+            return (pos.state.castleRights & (WhiteKingSide | WhiteQueenSide)) != 0;
         case 60:
-            return (pos.castleRights & (BlackKingSide | BlackQueenSide)) != 0;
+            return (pos.state.castleRights & (BlackKingSide | BlackQueenSide)) != 0;
         case 7:
-            return (pos.castleRights & WhiteKingSide) != 0;
+            return (pos.state.castleRights & WhiteKingSide) != 0;
         case 0:
-            return (pos.castleRights & WhiteQueenSide) != 0;
+            return (pos.state.castleRights & WhiteQueenSide) != 0;
         case 63:
-            return (pos.castleRights & BlackKingSide) != 0;
+            return (pos.state.castleRights & BlackKingSide) != 0;
         case 56:
-            return (pos.castleRights & BlackQueenSide) != 0;
+            return (pos.state.castleRights & BlackQueenSide) != 0;
         default:
             return true;
     }
@@ -144,15 +144,15 @@ TEST_F(FenTest, SetUpKeepsEveryInvariantAsAfterANewGame) {
         EXPECT_EQ(pos.gameStack[0].hashKey, hashKey);
         EXPECT_EQ(hashKey, keyFromScratch(false)) << fen;
         EXPECT_EQ(pawnKey, keyFromScratch(true)) << fen;
-        EXPECT_EQ(pos.castled[White], 0);
-        EXPECT_EQ(pos.castled[Black], 0);
-        EXPECT_EQ(pos.spare, 0);
+        EXPECT_EQ(pos.state.castled[White], 0);
+        EXPECT_EQ(pos.state.castled[Black], 0);
+        EXPECT_EQ(pos.state.spare, 0);
         EXPECT_EQ(pos.computerSide, Black);
         EXPECT_FALSE(searchFlagSet(GameOver));
         EXPECT_TRUE(searchFlagSet(UseHashTable | UseNullMove));
         EXPECT_EQ(hashTable[0][0].keyLow, 0u) << "a set-up starts a new game with empty hash tables";
         EXPECT_EQ(pawnHashTable[1][3].score, 0);
-        EXPECT_EQ(gamePhase, std::max(0, 8 - (pos.material[White] + pos.material[Black]) / 1150));
+        EXPECT_EQ(gamePhase, std::max(0, 8 - (pos.state.material[White] + pos.state.material[Black]) / 1150));
         EXPECT_EQ(plyMoves[1], moveStore);
         for (Square s = 0; s < 64; ++s) {
             const int expected =
@@ -307,7 +307,7 @@ TEST_F(FenTest, AcceptsPositionsThatAreOddButPossible) {
         EXPECT_TRUE(setPositionFromFen(fen, reason, sizeof reason)) << fen << ": " << reason;
     }
     ASSERT_TRUE(setPositionFromFen("rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 2"));
-    EXPECT_EQ(pos.epSquare, 44);
+    EXPECT_EQ(pos.state.epSquare, 44);
 }
 
 struct Refusal {

@@ -95,7 +95,7 @@ TEST(MoveTextFuzz, NeverCrashesAndChangesThePositionOnlyOnAcceptance) {
             ASSERT_EQ(pos.stackTop, before.stackTop + 1);
             const Move made = pos.gameStack[pos.stackTop].move;
             ASSERT_EQ(made & MoveIdentityMask, named & MoveIdentityMask) << text;
-            unmakeMove(pos.sideToMove, made);
+            unmakeMove(pos.state.sideToMove, made);
             ASSERT_EQ(PositionSnapshot::take().differences(before), "") << text;
         }
     }

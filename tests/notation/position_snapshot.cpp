@@ -30,7 +30,8 @@ std::string PositionSnapshot::differences(const PositionSnapshot& o) const {
     bool stackDiffers = gameMoves.size() != o.gameMoves.size();
     for (size_t i = 0; !stackDiffers && i < gameMoves.size(); ++i) {
         const UndoRecord &a = gameMoves[i], &b = o.gameMoves[i];
-        stackDiffers = a.move != b.move || a.epSquare != b.epSquare || a.castleRights != b.castleRights ||
+        stackDiffers = a.move != b.move || a.state.epSquare != b.state.epSquare ||
+                       a.state.castleRights != b.state.castleRights ||
                        a.lastIrreversible != b.lastIrreversible || a.targetMoveCount != b.targetMoveCount ||
                        a.hashKey != b.hashKey || a.pawnKey != b.pawnKey;
     }

@@ -23,7 +23,7 @@ using DrawRulesTest = SearchTest;
             break;
         }
         if (!chosen) return ::testing::AssertionFailure() << "no reversible move at half-move " << i;
-        makeMove(pos.sideToMove, chosen);
+        makeMove(pos.state.sideToMove, chosen);
     }
     return ::testing::AssertionSuccess();
 }

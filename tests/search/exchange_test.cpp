@@ -119,7 +119,7 @@ class SwapList {
     explicit SwapList(Move m) : target_(moveTo(m)) {
         for (Square s = 0; s < 64; ++s) {
             type_[s] = pos.board[s];
-            white_[s] = (pos.occupied[White] & setMask[s]) != 0;
+            white_[s] = (pos.state.occupied[White] & setMask[s]) != 0;
         }
         const Square from = moveFrom(m);
         Side side = white_[from] ? White : Black;
@@ -214,7 +214,7 @@ const char* const manyCaptureFens[] = {
 // generated move of the side to move but castling and en passant (whose captured pawn the
 // exchange leaves standing in the lines).
 void expectExchangesMatchTheSwapList(const std::string& where) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     startPly(1);
     generateAllMoves(1);
     std::vector<Move> moves;

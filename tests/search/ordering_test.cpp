@@ -44,7 +44,7 @@ std::vector<Move> pickAll() {
     std::vector<Move> picked;
     pickStage[Ply] = PickStart;
     ScoredMove* entry;
-    Side us = pos.sideToMove;
+    Side us = pos.state.sideToMove;
     while (pickMove(entry, Ply)) {
         picked.push_back(identityOf(entry->move));
         makeMove(us, entry->move);
@@ -112,7 +112,7 @@ TEST_F(OrderingTest, QuietMovesComeInTheOrderOfRepeatedSelection) {
             SCOPED_TRACE(std::string(fen) + " history up to " + std::to_string(scale));
             ASSERT_TRUE(setUpFen(fen));
             clearMoveOrdering();
-            const Side us = pos.sideToMove;
+            const Side us = pos.state.sideToMove;
             uint32_t seed = 12345;
             for (int32_t& counter : history[us]) {
                 seed = seed * 1103515245u + 12345u;
@@ -191,10 +191,11 @@ std::vector<std::string> samplePositions() {
             std::vector<Move> moves = legalMoves();
             if (moves.empty()) break;
             Move m = moves[next() % moves.size()];
-            makeMove(pos.sideToMove, m);
+            makeMove(pos.state.sideToMove, m);
             char fen[FenBufferSize];
             positionToFen(fen);
-            if (step % 3 == 2 || isAttacked(pos.kingSquare[pos.sideToMove], pos.sideToMove ^ 1))
+            if (step % 3 == 2 ||
+                isAttacked(pos.state.kingSquare[pos.state.sideToMove], pos.state.sideToMove ^ 1))
                 fens.push_back(fen);
         }
     }
@@ -220,11 +221,11 @@ TEST_F(OrderingTest, EveryLegalMoveComesExactlyOnce) {
         killer2[Ply] = foreign.empty() ? 0 : identityOf(foreign[(seed >> 12) % foreign.size()]);
         killer1[Ply - 2] = foreign.empty() ? 0 : identityOf(foreign[(seed >> 16) % foreign.size()]);
 
-        Side us = pos.sideToMove;
+        Side us = pos.state.sideToMove;
         std::multiset<Move> got;
         ScoredMove* entry;
         pickStage[Ply] = PickStart;
-        bool inCheck = isAttacked(pos.kingSquare[us], us ^ 1);
+        bool inCheck = isAttacked(pos.state.kingSquare[us], us ^ 1);
         if (inCheck) {
             ++inCheckPositions;
             startPly(Ply);
@@ -233,7 +234,7 @@ TEST_F(OrderingTest, EveryLegalMoveComesExactlyOnce) {
         }
         while (inCheck ? pickEvasion(entry, Ply) : pickMove(entry, Ply)) {
             makeMove(us, entry->move);
-            bool legalMove = !isAttacked(pos.kingSquare[us], us ^ 1);
+            bool legalMove = !isAttacked(pos.state.kingSquare[us], us ^ 1);
             unmakeMove(us ^ 1, entry->move);
             ASSERT_TRUE(positionIsOk()) << fen << " after " << coordinates(entry->move);
             if (legalMove) got.insert(identityOf(entry->move));
@@ -270,7 +271,7 @@ TEST_F(OrderingTest, PseudoLegalityAgreesWithTheGenerator) {
             } else if (accepted) {
                 // Castling is accepted before the king's target square is tested.
                 EXPECT_TRUE(isCastling(m)) << fen << " accepts " << coordinates(m);
-                EXPECT_TRUE(isAttacked(moveTo(m), pos.sideToMove ^ 1)) << fen << " " << coordinates(m);
+                EXPECT_TRUE(isAttacked(moveTo(m), pos.state.sideToMove ^ 1)) << fen << " " << coordinates(m);
             }
         }
     }
@@ -384,7 +385,7 @@ std::vector<std::string> captureRichFens() {
     for (int i = 0; i < benchPositionCount; ++i) {
         if (!setUpFen(benchPositions[i])) continue;
         fens.push_back(benchPositions[i]);
-        Side us = pos.sideToMove;
+        Side us = pos.state.sideToMove;
         startPly(1);
         generateCaptures(1);
         std::vector<ScoredMove> captures(plyMoves[1], plyMoves[2]);

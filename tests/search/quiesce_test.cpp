@@ -45,7 +45,7 @@ TEST_F(QuiesceTest, StandPatAtOrAboveBetaGeneratesNothing) {
     plyMoves[Ply + 1] = marker;
     // Below the mate bound the evaluation answers with the material difference.
     int32_t v = quiesce(Ply, -ScoreMax, -32600);
-    EXPECT_EQ(v, pos.material[White] - pos.material[Black]);
+    EXPECT_EQ(v, pos.state.material[White] - pos.state.material[Black]);
     EXPECT_EQ(plyMoves[Ply + 1], marker) << "no list was started";
     EXPECT_EQ(searchNodes, 1u);
 }
@@ -53,7 +53,7 @@ TEST_F(QuiesceTest, StandPatAtOrAboveBetaGeneratesNothing) {
 TEST_F(QuiesceTest, InCheckStandPatOnlyWithALegalReply) {
     // White's king in check from the rook, with replies: the stand-pat score counts.
     setUp("4k3/8/8/8/8/8/8/r3K3 w - - 0 1");
-    EXPECT_EQ(quiesce(Ply, -ScoreMax, -32600), pos.material[White] - pos.material[Black]);
+    EXPECT_EQ(quiesce(Ply, -ScoreMax, -32600), pos.state.material[White] - pos.state.material[Black]);
     EXPECT_EQ(inCheckAt[Ply], 1);
     // Checkmated: the mate score whatever the stand-pat score.
     setUp("4k3/8/8/8/8/8/r7/1r2K3 w - - 0 1");

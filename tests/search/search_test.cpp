@@ -45,14 +45,15 @@ class SearchNodeTest : public SearchTest {
         // A search called at any ply starts its lists where the store starts.
         for (int ply = 2; ply <= MaxPly; ++ply) plyMoves[ply] = plyMoves[1];
         startEvaluationRoot();
-        rootMaterialBalance = int16_t(pos.material[pos.sideToMove ^ 1] - pos.material[pos.sideToMove]);
-        pos.computerSide = pos.sideToMove ^ 1;
+        rootMaterialBalance =
+            int16_t(pos.state.material[pos.state.sideToMove ^ 1] - pos.state.material[pos.state.sideToMove]);
+        pos.computerSide = pos.state.sideToMove ^ 1;
         searchNodes = 0;
     }
     // The depth in plies stored for the current position, -1 when nothing is stored.
     static int storedDepth() {
         const HashEntry* bucket =
-            &hashTable[pos.sideToMove][(uint32_t(hashKey) & uint32_t(hashTableMask)) & ~1u];
+            &hashTable[pos.state.sideToMove][(uint32_t(hashKey) & uint32_t(hashTableMask)) & ~1u];
         for (int slot = 0; slot < 2; ++slot)
             if (bucket[slot].bound && bucket[slot].keyLow == uint32_t(hashKey) &&
                 bucket[slot].keyHigh == uint32_t(hashKey >> 32))
@@ -95,7 +96,7 @@ TEST_F(SearchNodeTest, CheckExtensionStopsAtTheHorizon) {
     iterationDepth = 36;
     for (int ply : {6, 7}) {
         reach(before, "c2c1");
-        ASSERT_TRUE(isAttacked(pos.kingSquare[White], Black));
+        ASSERT_TRUE(isAttacked(pos.state.kingSquare[White], Black));
         for (int16_t& flag : inCheckAt) flag = 0;
         iterationDepth = 36;
         search(ply, 12, -ScoreMax, ScoreMax, NonPvNode);
@@ -127,7 +128,7 @@ TEST_F(SearchNodeTest, NullMoveCutsOffOnlyWhereAllowed) {
     search(2, 48, -2000, -1999, NonPvNode);
     EXPECT_FALSE(nullMoveWasLastAct()) << "nothing but a knight besides the pawns";
     reach(before, "h4f3");
-    ASSERT_TRUE(isAttacked(pos.kingSquare[White], Black));
+    ASSERT_TRUE(isAttacked(pos.state.kingSquare[White], Black));
     search(2, 48, -2000, -1999, NonPvNode);
     EXPECT_FALSE(nullMoveWasLastAct()) << "in check";
     // Right after a null move (Black passed) no second one.
@@ -196,8 +197,8 @@ TEST_F(SearchNodeTest, NullMovePassesAndComesBack) {
     uint64_t key = hashKey, pawns = pawnKey;
     int32_t top = pos.stackTop, irreversible = lastIrreversible;
     makeNullMove(Black);
-    EXPECT_EQ(pos.sideToMove, White);
-    EXPECT_EQ(pos.epSquare, -1);
+    EXPECT_EQ(pos.state.sideToMove, White);
+    EXPECT_EQ(pos.state.epSquare, -1);
     EXPECT_EQ(hashKey, key ^ sideKey ^ epKeys[squareOf("e3")]);
     EXPECT_EQ(pos.stackTop, top + 1);
     EXPECT_EQ(pos.gameStack[pos.stackTop].move, NullMove);
@@ -205,8 +206,8 @@ TEST_F(SearchNodeTest, NullMovePassesAndComesBack) {
     EXPECT_EQ(lastIrreversible, irreversible);
     EXPECT_TRUE(positionIsOk());
     unmakeNullMove(Black);
-    EXPECT_EQ(pos.sideToMove, Black);
-    EXPECT_EQ(pos.epSquare, squareOf("e3"));
+    EXPECT_EQ(pos.state.sideToMove, Black);
+    EXPECT_EQ(pos.state.epSquare, squareOf("e3"));
     EXPECT_EQ(hashKey, key);
     EXPECT_EQ(pos.stackTop, top);
     EXPECT_TRUE(positionIsOk());

@@ -63,7 +63,7 @@ Move legalMove(const std::string& text) {
     while (words >> word) {
         Move m = legalMove(word);
         if (!m) return ::testing::AssertionFailure() << "no legal move " << word;
-        makeMove(pos.sideToMove, m);
+        makeMove(pos.state.sideToMove, m);
     }
     return ::testing::AssertionSuccess();
 }
@@ -82,7 +82,7 @@ void forEachRandomGamePosition(unsigned seed, int games, int plies, void (*visit
             visit(fen);
             std::vector<Move> moves = legalMoves();
             if (moves.empty()) break;
-            makeMove(pos.sideToMove, moves[random() % moves.size()]);
+            makeMove(pos.state.sideToMove, moves[random() % moves.size()]);
         }
     }
 }

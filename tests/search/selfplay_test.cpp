@@ -69,25 +69,25 @@ class Referee {
         return GameGoesOn;
     }
 
-    static bool inCheck(Side side) { return isAttacked(pos.kingSquare[side], side ^ 1) != 0; }
+    static bool inCheck(Side side) { return isAttacked(pos.state.kingSquare[side], side ^ 1) != 0; }
 
   private:
     static std::string positionText() {
         std::string text;
         for (int s = 0; s < 64; ++s) {
             char c = " PNBRQK"[pos.board[s]];
-            if (pos.occupied[Black] & squareBit(s)) c = char(c | 0x20);
+            if (pos.state.occupied[Black] & squareBit(s)) c = char(c | 0x20);
             text += c;
         }
-        text += char('0' + pos.sideToMove);
-        text += char('a' + pos.castleRights);
-        text += std::to_string(pos.epSquare);
+        text += char('0' + pos.state.sideToMove);
+        text += char('a' + pos.state.castleRights);
+        text += std::to_string(pos.state.epSquare);
         return text;
     }
 
     static int count(Side side, PieceType type) {
         int n = 0;
-        for (int s = 0; s < 64; ++s) n += pos.board[s] == type && (pos.occupied[side] & squareBit(s));
+        for (int s = 0; s < 64; ++s) n += pos.board[s] == type && (pos.state.occupied[side] & squareBit(s));
         return n;
     }
 
@@ -105,7 +105,7 @@ class Referee {
             if (majors(s) || count(s, Knight) || count(s, Bishop) != 2) return false;
             int light = 0;
             for (int q = 0; q < 64; ++q)
-                if (pos.board[q] == Bishop && (pos.occupied[s] & squareBit(q)))
+                if (pos.board[q] == Bishop && (pos.state.occupied[s] & squareBit(q)))
                     light += ((q >> 3) + (q & 7)) & 1;
             return light != 1;
         };
@@ -142,13 +142,13 @@ void playGame(uint32_t seed, int depth, MatchResult& result) {
         ASSERT_FALSE(moves.empty());
         Move m = moves[next() % moves.size()];
         referee.beforeMove(m);
-        makeMove(pos.sideToMove, m);
+        makeMove(pos.state.sideToMove, m);
         referee.afterMove();
     }
 
     depthLimit = depth;
     for (;;) {
-        Side us = pos.sideToMove;
+        Side us = pos.state.sideToMove;
         pos.computerSide = us;  // the engine plays whoever is to move
         std::vector<Move> legal = legalMoves();
         bool inCheck = Referee::inCheck(us);
@@ -167,7 +167,7 @@ void playGame(uint32_t seed, int depth, MatchResult& result) {
                                    [m](Move l) { return (l & MoveIdentityMask) == (m & MoveIdentityMask); });
         ASSERT_TRUE(isLegal) << "game " << seed << ": " << coordinates(m);
         // The referee looks at the move as it was before it was made.
-        unmakeMove(pos.sideToMove, m);
+        unmakeMove(pos.state.sideToMove, m);
         referee.beforeMove(m);
         makeMove(us, m);
         referee.afterMove();

@@ -40,7 +40,7 @@ void inEachPosition(std::initializer_list<const char*> fens, void (*check)(const
 
 // leftKingAttacked(us, m, ...) after each generated move equals the attack test.
 void expectQuickLegalityAnswers(const std::string& where) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     const Bitboard exposing = kingAttacked(us) ? AllSquares : exposingSquares(us);
     for (Move m : pseudoLegalMoves()) {
         makeMove(us, m);
@@ -81,7 +81,7 @@ namespace {
 // For every legal move m, with alpha just above what m can reach: when futileBeforeMake drops
 // m, futile() once m is made drops it as well.
 void expectFutilityBeforeMakeHolds(const std::string& where) {
-    const Side us = pos.sideToMove;
+    const Side us = pos.state.sideToMove;
     if (kingAttacked(us)) return;  // futility is off in check
     CheckSquares checks;
     findCheckSquares(us, checks);

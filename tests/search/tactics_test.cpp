@@ -42,7 +42,7 @@ TEST_P(Tactics, SolvedWithinTheFixedDepth) {
     static ChessEngine engine;
     const DataLine& line = GetParam();
     ASSERT_TRUE(setUpFen(line.fen));
-    pos.computerSide = pos.sideToMove;
+    pos.computerSide = pos.state.sideToMove;
     depthLimit = SolvingDepth;
     int32_t top = pos.stackTop;
     think(engine);

@@ -163,7 +163,7 @@ TEST_F(ThinkTest, FiftyMoveAndMaterialDrawsAfterTheEnginesMove) {
     int32_t verdict = GameGoesOn;
     for (int i = 0; i < 6 && verdict == GameGoesOn; ++i) {
         ASSERT_FALSE(legalMoves().empty());
-        makeMove(pos.sideToMove, plyMoves[1]->move);  // the user's move: any
+        makeMove(pos.state.sideToMove, plyMoves[1]->move);  // the user's move: any
         verdict = think(engine());
     }
     EXPECT_EQ(verdict, DrawnGame);
@@ -210,7 +210,7 @@ TEST_F(ThinkTest, ReportsCarryALegalPrincipalVariation) {
         for (int i = 0; i < r.pvLength; ++i) {
             Move m = legalMove(coordinates(r.pv[i]));
             ASSERT_NE(m, 0u) << "pv move " << i << " " << coordinates(r.pv[i]) << " is not legal";
-            makeMove(pos.sideToMove, m);
+            makeMove(pos.state.sideToMove, m);
         }
     }
     EXPECT_EQ(reports.back().score, previousScore);
@@ -283,7 +283,7 @@ TEST_F(ThinkTest, StopAtAnyMomentPlaysALegalMoveAndRestoresThePosition) {
             std::string before = boardFields(currentFen());
             runThink(fen, 12);
             ASSERT_NE(played, 0u);
-            unmakeMove(pos.sideToMove, pos.gameStack[pos.stackTop].move);
+            unmakeMove(pos.state.sideToMove, pos.gameStack[pos.stackTop].move);
             EXPECT_EQ(boardFields(currentFen()), before);
             EXPECT_TRUE(positionIsOk());
         }

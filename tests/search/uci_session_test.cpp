@@ -88,7 +88,7 @@ TEST(UciSession, PlaysAGameWithGoStopAndIsreadyInterleaved) {
     for (const std::string& move : played) {
         Move m = legalMove(move);
         ASSERT_NE(m, 0u) << move << " after" << moves;
-        makeMove(pos.sideToMove, m);
+        makeMove(pos.state.sideToMove, m);
     }
 }
 

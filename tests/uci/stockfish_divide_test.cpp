@@ -35,7 +35,7 @@ std::vector<std::string> randomPositions(uint32_t seed, int perStart) {
                 const long count = plyMoves[2] - plyMoves[1];
                 if (count == 0) break;
                 Move move = plyMoves[1][random() % uint32_t(count)].move;
-                makeMove(pos.sideToMove, move);
+                makeMove(pos.state.sideToMove, move);
             }
             char fen[FenBufferSize];
             positionToFen(fen);
