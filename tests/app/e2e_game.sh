@@ -6,6 +6,7 @@
 #   e2e_game.sh <tavrin-chess> <tavrin_expected_board>
 # Exits 77 (skipped) when xvfb-run, xauth, xdotool or ImageMagick is missing.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_window.sh"
 
 chess=$1
 expected_board=$2
@@ -41,13 +42,7 @@ fail() {
 start_program() {
     "$chess" --scale=$scale 2>"$work/stderr.txt" &
     pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name 'Tavrin Chess 1.14' 2>/dev/null | head -1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "the window did not appear"
+    window=$(visible_window 'Tavrin Chess 1.14') || fail "the window did not appear"
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     sleep 0.5
 }

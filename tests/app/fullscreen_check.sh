@@ -7,6 +7,7 @@
 #   fullscreen_check.sh <tavrin-chess> <tavrin_expected_board>
 # Exits 77 (skipped) when xvfb-run, xauth, xdotool or ImageMagick is missing.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_window.sh"
 
 chess=$1
 expected_board=$2
@@ -79,13 +80,7 @@ if [ "${1:-}" = --window ]; then
     chmod 700 "$XDG_RUNTIME_DIR"
     "$chess" "$@" 2>"$out/stderr.txt" &
     pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name 'Tavrin Chess' 2>/dev/null | head -1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] && eval "$(xdotool getwindowgeometry --shell "$window")" && echo "${WIDTH}x${HEIGHT}"
+    window=$(visible_window 'Tavrin Chess') && eval "$(xdotool getwindowgeometry --shell "$window")" && echo "${WIDTH}x${HEIGHT}"
     kill -TERM $pid
     wait $pid || true
     exit 0
@@ -100,13 +95,7 @@ if [ "${1:-}" = --inside ]; then
     chmod 700 "$XDG_RUNTIME_DIR"
     "$chess" --dump-frame="$out/frame.png" "$@" 2>"$out/stderr.txt" &
     pid=$!
-    window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --onlyvisible --name 'Tavrin Chess' 2>/dev/null | head -1 || true)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { kill $pid; exit 1; }
+    window=$(visible_window 'Tavrin Chess') || { kill $pid; exit 1; }
     sleep 0.5
     xdotool key --window "$window" "$key"
     sleep 0.8

@@ -6,6 +6,7 @@
 #   second_start_check.sh <tavrin-chess> <tavrin_expected_board>
 # Exits 77 (skipped) when xvfb-run, xauth, xdotool or ImageMagick is missing.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_window.sh"
 
 chess=$1
 expected_board=$2
@@ -49,13 +50,7 @@ expect_cursor() {  # expect_cursor <square> <what>
 
 "$chess" --scale=2 --dump-frame="$work/frame.png" 2>"$work/first.txt" &
 first=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'Tavrin Chess 1.14' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "the first window did not appear"
+window=$(visible_window 'Tavrin Chess 1.14') || fail "the first window did not appear"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.3
 expect_cursor e2 "at the start"

@@ -38,9 +38,11 @@ system=$(cd "$stage/system/usr" && find . -type f -o -type l | sed 's|^\./||' | 
 [ "$system" = "$(sed 's|^bin/|games/|' <<<"$actual" | LC_ALL=C sort)" ] ||
     fail "installed under /usr:"$'\n'"$(diff <(sed 's|^bin/|games/|' <<<"$actual" | LC_ALL=C sort) <(echo "$system"))"
 
-# XBoard's plugin file runs the engine by its name, on every variant it plays: chess.
-[ "$(cat "$stage/usr/share/games/plugins/uci/tavrin-uci.eng")" = $'plugin spec 0.0\ntavrin-uci\nchess' ] ||
-    fail "tavrin-uci.eng: $(cat "$stage/usr/share/games/plugins/uci/tavrin-uci.eng")"
+# XBoard's plugin file, installed as it stands in packaging/: after XBoard's own format line, the
+# engine's command (its name, found on the PATH) and every variant it plays: chess.
+eng=$stage/usr/share/games/plugins/uci/tavrin-uci.eng
+cmp -s "$source/packaging/tavrin-uci.eng" "$eng" || fail "tavrin-uci.eng is not the file of packaging/"
+[ "$(sed -n '2,$p' "$eng")" = $'tavrin-uci\nchess' ] || fail "tavrin-uci.eng: $(cat "$eng")"
 
 # Every icon has the size its folder names.
 for size in 16 32 48 64 128 256; do

@@ -5,6 +5,7 @@
 # file, the icon resource's own size. Exits 77 (skipped) without the tools.
 #   desktop_window_check.sh <tavrin-chess> <32 x 32 theme icon> <desktop entry>
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_window.sh"
 chess=$1 icon=$2 desktop=$3
 for tool in xvfb-run xauth xdotool xprop openbox /usr/bin/convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -25,13 +26,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 "$chess" 2>"$work/stderr.txt" &
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'Tavrin Chess' 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "FAILED: no window: $(cat "$work/stderr.txt")"; exit 1; }
+window=$(visible_window 'Tavrin Chess') || { echo "FAILED: no window: $(cat "$work/stderr.txt")"; exit 1; }
 sleep 0.5
 
 class=$(grep '^StartupWMClass=' "$desktop" | cut -d= -f2)

@@ -7,6 +7,7 @@
 # that part is skipped without the tools.
 #   manual_pages_check.sh <tavrin-chess> <tavrin-uci> <folder of tavrin-chess.6 and tavrin-uci.6>
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_window.sh"
 chess=$1 uci=$2 pages=$3
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
@@ -118,12 +119,7 @@ for _ in $(seq 100); do
 done
 "$chess" --dump-frame="$work/frame.png" 2>"$work/stderr.txt" &
 pid=$!
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'Tavrin Chess' 2>/dev/null | head -1)
-    [ -n "$window" ] && [ -f "$work/frame.png" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { fail "the window did not appear: $(cat "$work/stderr.txt")"; exit 1; }
+window=$(visible_window 'Tavrin Chess' 10 "$work/frame.png") || { fail "the window did not appear: $(cat "$work/stderr.txt")"; exit 1; }
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
 # The screen without the clocks' line, which changes every second, once it has settled (two
 # looks 0.3 s apart agree; at most 6 s).

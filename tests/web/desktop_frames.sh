@@ -5,6 +5,7 @@
 # raw RGB bytes, 240 x 320) at the start and after each xdotool key name of KEYS; the word "answer"
 # instead of a key waits until the computer has answered (its move saved) and then takes the frame.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_window.sh"
 chess=$1 out=$2
 shift 2
 if [ -z "${TAVRIN_FRAMES_INSIDE:-}" ]; then
@@ -17,13 +18,7 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$wo
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$out"
 chmod 700 "$XDG_RUNTIME_DIR"
 "$chess" --dump-frame="$work/frame.png" 2>"$work/stderr.txt" &
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name 'Tavrin Chess' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && [ -f "$work/frame.png" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { cat "$work/stderr.txt" >&2; echo "desktop_frames: no window" >&2; exit 1; }
+window=$(visible_window 'Tavrin Chess' 10 "$work/frame.png") || { cat "$work/stderr.txt" >&2; echo "desktop_frames: no window" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 0.5
 n=0

@@ -6,6 +6,7 @@
 #   installer.sh <setup.exe>
 # Runs in an X server ($DISPLAY) with a Wine prefix ($WINEPREFIX) of its own.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_window.sh"
 setup=$1
 : "${DISPLAY:?needs an X server}" "${WINEPREFIX:?needs a Wine prefix of its own}"
 folder="$WINEPREFIX/drive_c/Program Files/Tavrin Chess"
@@ -36,12 +37,7 @@ echo "installed: ${#expected[@]} files, the Start-menu entry and the installed-p
     fail "the installed tavrin-uci.exe does not count perft 3"
 wine "$folder/tavrin-chess.exe" 2>/dev/null &
 game=$!
-window=""
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name 'Tavrin Chess 1.14' 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
+window=$(visible_window 'Tavrin Chess 1.14' 30) || true
 kill -TERM $game 2>/dev/null || true
 wait $game 2>/dev/null || true
 [ -n "$window" ] || fail "the installed game did not open its window"

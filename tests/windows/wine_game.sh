@@ -10,6 +10,7 @@
 #   wine_game.sh <tavrin-chess> <tavrin-chess.exe> <tavrin_saved_game_from_fen>
 # Runs in an X server ($DISPLAY) with a Wine prefix ($WINEPREFIX) of its own.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_window.sh"
 linux=$1
 windows=$2
 from_fen=$3
@@ -63,13 +64,7 @@ start() {
         wine "$windows" --scale=2 "$@" --dump-frame="Z:${frame//\//\\}" 2>>"$work/stderr.txt" &
     fi
     pid=$!
-    window=""
-    for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1 || true)
-        [ -n "$window" ] && [ -s "$frame" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "$side: the window did not appear"
+    window=$(visible_window "$title" 30 "$frame") || fail "$side: the window did not appear"
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     sleep 1
 }
